@@ -1,0 +1,20 @@
+# Warning and sanitizer flags applied to every target of ours.
+add_library(tobrin_options INTERFACE)
+target_compile_options(tobrin_options INTERFACE -Wall -Wextra -Wpedantic)
+if(TOBRIN_WERROR)
+  target_compile_options(tobrin_options INTERFACE -Werror)
+endif()
+
+if(TOBRIN_SANITIZE)
+  set(TOBRIN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${TOBRIN_SANITIZER_FLAGS})
+  add_link_options(${TOBRIN_SANITIZER_FLAGS})
+endif()
+
+if(TOBRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TOBRIN_FUZZ needs clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
