@@ -1,0 +1,49 @@
+#include "app/storage/AsyncIOUtility.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "app/storage/AtomicFile.h"
+#include "app/storage/WorkerPool.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t IoThreads = 2;
+
+WorkerPool& Pool() {
+    static WorkerPool pool(IoThreads);
+    return pool;
+}
+
+Bytes ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot open " + path + " for reading");
+    Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
+        throw std::runtime_error("cannot read " + path);
+    return bytes;
+}
+
+}  // namespace
+
+std::future<void> AsyncIOUtility::ReadAsync(const std::string& path, std::function<void(Bytes)> finish) {
+    return Pool().Run([path, finish = std::move(finish)] {
+        Bytes bytes = ReadWholeFile(path);
+        if (finish)
+            finish(std::move(bytes));
+    });
+}
+
+std::future<void> AsyncIOUtility::WriteAsync(const std::string& path, Bytes buffer, std::function<void()> finish) {
+    return Pool().Run([path, buffer = std::move(buffer), finish = std::move(finish)] {
+        AtomicFile::Write(path, buffer);
+        if (finish)
+            finish();
+    });
+}
+
+}  // namespace app
