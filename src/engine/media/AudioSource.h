@@ -31,8 +31,13 @@ private:
     int StartChannel(const AudioClip& played, float volumeScale);
     void HaltChannels();
 
+    struct Playing {
+        int channel;
+        Mix_Chunk* chunk;
+    };
+
     double playingUntil_ = -1;
-    std::vector<int> channels_;
+    std::vector<Playing> channels_;
 };
 
 } // namespace engine

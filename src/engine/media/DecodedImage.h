@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "engine/media/PixelBuffer.h"
 
 namespace engine {
 
@@ -9,7 +8,7 @@ namespace engine {
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    PixelBuffer rgba;
 };
 
 } // namespace engine

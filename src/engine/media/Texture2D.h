@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/media/PixelBuffer.h"
 #include "engine/media/RectInt.h"
 
 #include <cstdint>
@@ -30,7 +31,8 @@ enum class ImageFormat { Unknown, Png, Jpeg };
 class Texture2D {
 public:
     Texture2D(int width, int height);                                   // transparent black
-    Texture2D(int width, int height, std::vector<std::uint8_t> rgba);   // rgba.size() == w*h*4
+    Texture2D(int width, int height, PixelBuffer rgba);                 // rgba.size() == w*h*4
+    Texture2D(int width, int height, std::span<const std::uint8_t> rgba);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -70,7 +72,7 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    PixelBuffer pixels_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
 };

@@ -16,7 +16,9 @@ namespace engine {
 
 // Lays text out in a box: rich text, wrapping (CJK between any two
 // characters, Latin at spaces), explicit "\n", alignment and line spacing.
-// Results are cached by (text, style, box) and glyph-run images by their
+// A box width of 0 or less means no wrapping (measuring). Positions are
+// relative to the box's top-left; lines may overflow the box, clipping is
+// the caller's. Results are cached by (text, style, box) and glyph-run images by their
 // characters and look, so an unchanged text is a lookup.
 class TextShaper {
 public:
