@@ -3,13 +3,15 @@
 #include "engine/media/RectInt.h"
 #include "engine/render/SoftwareRenderBackend.h"
 
+#include <SDL_events.h>
+
 #include <functional>
+#include <map>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-union SDL_Event;
 
 namespace engine {
 
@@ -24,9 +26,11 @@ struct WindowOptions {
 // letterboxed to the frame's aspect. The frame is sized to the letterbox in
 // drawable pixels, so it is shown 1:1 and stays crisp on HiDPI screens.
 //
-// Input: the left mouse button is touch 0; touch-screen fingers are touches;
-// holding the right button, or Ctrl with the left button, adds a second touch
-// mirrored around where the first began (pinch). Text input and IME
+// Input (positions in frame pixels, origin bottom-left): the left mouse
+// button is touch 0; touch-screen fingers are touches 2, 3, ...; dragging
+// with the right button, or with Ctrl held when the left button goes down,
+// adds touch 1 mirrored around the point where the drag began (a pinch
+// centred there). Text input and IME
 // composition go to Input; minimise/restore call the pause handler; closing
 // asks Application to quit.
 class SdlWindow {
@@ -46,9 +50,16 @@ public:
     // Where the frame lands in the window, in drawable pixels.
     RectInt viewport() const { return viewport_; }
 
-private:
+    // One event, as PumpEvents would handle it.
     void Handle(const SDL_Event& event);
+
+private:
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void HandleMouse(const SDL_Event& event);
+    void HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
     void UpdateViewport();
+    Vector2 FromWindowPoint(float x, float y) const;
+    Vector2 FromNormalized(float x, float y) const;
 
     SoftwareRenderBackend& backend_;
     WindowOptions options_;
@@ -58,8 +69,14 @@ private:
     int frameTextureWidth_ = 0;
     int frameTextureHeight_ = 0;
     RectInt viewport_;
+    float pixelsPerPoint_ = 1;
     std::function<void(bool)> pauseHandler_;
     bool minimised_ = false;
+    bool pointerDown_ = false;
+    bool mirroring_ = false;
+    Uint8 pointerButton_ = 0;
+    Vector2 pointerStart_;
+    std::map<SDL_FingerID, int> fingers_;
 };
 
 } // namespace engine

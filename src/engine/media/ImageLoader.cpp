@@ -1,0 +1,34 @@
+#include "engine/media/ImageLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/media/FileBytes.h"
+
+
+namespace engine {
+
+std::shared_ptr<Texture2D> ImageLoader::FromBytes(std::span<const std::uint8_t> bytes)
+{
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    if (!texture->LoadImage(bytes)) {
+        return nullptr;
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture2D> ImageLoader::FromFile(const std::filesystem::path& path)
+{
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+        Log::Error(fmt::format("Image file not readable: {}", path.string()));
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    if (!texture->LoadImage(*bytes)) {
+        Log::Error(fmt::format("Image file not loaded: {}", path.string()));
+        return nullptr;
+    }
+    texture->name = path.stem().string();
+    return texture;
+}
+
+} // namespace engine
