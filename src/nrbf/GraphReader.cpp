@@ -1,0 +1,82 @@
+#include "nrbf/GraphReader.h"
+
+namespace nrbf {
+
+const Node& GraphReader::Object(const Value& value, const TypeSchema& schema, std::string_view where) const {
+    const Node* node = AsNode(value);
+    if (node == nullptr || node->kind != NodeKind::Object) {
+        throw SerializationError(fmt::format("'{}' must be an object of class {}", where, schema.typeName));
+    }
+    const std::string& library = node->classInfo->library.empty() ? std::string(SystemLibrary) : node->classInfo->library;
+    if (node->classInfo->name != schema.typeName || library != schema.library) {
+        throw SerializationError(fmt::format("'{}' holds class '{}', which is not bound here (expected {})", where,
+                                             node->classInfo->name, schema.typeName));
+    }
+    return *node;
+}
+
+const Value& GraphReader::Member(const Node& node, std::string_view name) const {
+    const Value* value = node.Member(name);
+    if (value == nullptr) {
+        throw SerializationError(fmt::format("member '{}' of class '{}' is missing", name, node.ClassName()));
+    }
+    return *value;
+}
+
+const Node& GraphReader::StringNode(const Value& value, std::string_view where) const {
+    const Node* node = AsNode(value);
+    if (node == nullptr || node->kind != NodeKind::String) throw SerializationError(fmt::format("'{}' must be a string", where));
+    return *node;
+}
+
+std::int32_t GraphReader::Enum(const Value& value, const TypeSchema& schema, std::string_view where) const {
+    const Node& node = Object(value, schema, where);
+    return Primitive<std::int32_t>(Member(node, "value__"), schema.typeName + ".value__");
+}
+
+GraphReader::ListView GraphReader::List(const Node& node, const TypeSchema& schema) const {
+    const Node* items = AsNode(Member(node, "_items"));
+    const std::string where = schema.typeName;
+    if (items == nullptr || items->kind != NodeKind::Array || items->lengths.size() != 1) {
+        throw SerializationError(fmt::format("_items of {} must be a one-dimensional array", where));
+    }
+    const auto size = Primitive<std::int32_t>(Member(node, "_size"), "_size");
+    const auto version = Primitive<std::int32_t>(Member(node, "_version"), "_version");
+    const auto capacity = static_cast<std::int32_t>(items->values.size());
+    if (size < 0 || size > capacity) {
+        throw SerializationError(fmt::format("_size {} of {} does not fit its {} items", size, where, capacity));
+    }
+    return ListView{&items->values, size, capacity, version};
+}
+
+GraphReader::DictionaryView GraphReader::Dictionary(const Node& node, const TypeSchema& schema) const {
+    DictionaryView view;
+    view.version = Primitive<std::int32_t>(Member(node, "Version"), "Version");
+    view.hashSize = Primitive<std::int32_t>(Member(node, "HashSize"), "HashSize");
+    Member(node, "Comparer");
+    if (view.hashSize < 0) throw SerializationError(fmt::format("negative HashSize {}", view.hashSize));
+    if (view.hashSize == 0) return view;  // the platform ignores pairs of a dictionary without buckets
+    const Value* pairs = node.Member("KeyValuePairs");
+    const Node* array = pairs ? AsNode(*pairs) : nullptr;
+    if (array == nullptr || array->kind != NodeKind::Array || array->lengths.size() != 1) {
+        throw SerializationError(fmt::format("KeyValuePairs of {} are missing", schema.typeName));
+    }
+    view.pairs.reserve(array->values.size());
+    for (const Value& element : array->values) {
+        const Node* pair = AsNode(element);
+        if (pair == nullptr || pair->kind != NodeKind::Object || pair->classInfo->name != schema.pairClassInfo->name) {
+            throw SerializationError(fmt::format("KeyValuePairs of {} holds something else than a pair", schema.typeName));
+        }
+        view.pairs.emplace_back(&Member(*pair, "key"), &Member(*pair, "value"));
+    }
+    return view;
+}
+
+const std::vector<Value>& GraphReader::StringArray(const Node& node, std::string_view where) const {
+    if (node.kind != NodeKind::Array || node.lengths.size() != 1) {
+        throw SerializationError(fmt::format("'{}' must be a string array", where));
+    }
+    return node.values;
+}
+
+}  // namespace nrbf

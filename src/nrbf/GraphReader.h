@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "nrbf/Node.h"
+#include "nrbf/SerializationError.h"
+#include "nrbf/TypeSchema.h"
+
+namespace nrbf {
+
+// Checks a generic graph against the schemas of bound types while typed objects are built
+// from it, and keeps node identity: a node reached twice gives the same object.
+class GraphReader {
+public:
+    struct ListView {
+        const std::vector<Value>* items;  // the backing array; the first `size` are the list
+        std::int32_t size;
+        std::int32_t capacity;
+        std::int32_t version;
+    };
+    struct DictionaryView {
+        std::vector<std::pair<const Value*, const Value*>> pairs;
+        std::int32_t hashSize;
+        std::int32_t version;
+    };
+
+    // The object already built from this node for this schema, or nullptr.
+    template <class T>
+    std::shared_ptr<T> Known(const Node& node, const TypeSchema& schema) {
+        const auto found = objects_.find(&node);
+        if (found == objects_.end()) return nullptr;
+        if (found->second.schema != &schema) {
+            throw SerializationError(fmt::format("object {} is used both as {} and as {}", node.id,
+                                                 found->second.schema->typeName, schema.typeName));
+        }
+        if (found->second.inProgress) throw SerializationError(fmt::format("object {} refers to itself", node.id));
+        return std::static_pointer_cast<T>(found->second.object);
+    }
+    void Begin(const Node& node, const TypeSchema& schema, std::shared_ptr<void> object) {
+        objects_[&node] = Entry{&schema, std::move(object), true};
+    }
+    void Finish(const Node& node) { objects_[&node].inProgress = false; }
+
+    // The object node a value must be for a schema of class kind (record, list, dictionary).
+    const Node& Object(const Value& value, const TypeSchema& schema, std::string_view where) const;
+    const Value& Member(const Node& node, std::string_view name) const;
+    const Node& StringNode(const Value& value, std::string_view where) const;
+
+    std::int32_t Enum(const Value& value, const TypeSchema& schema, std::string_view where) const;
+    ListView List(const Node& node, const TypeSchema& schema) const;
+    DictionaryView Dictionary(const Node& node, const TypeSchema& schema) const;
+    const std::vector<Value>& StringArray(const Node& node, std::string_view where) const;
+
+    template <class T>
+    static T Primitive(const Value& value, std::string_view where) {
+        const T* primitive = std::get_if<T>(&value);
+        if (primitive == nullptr) throw SerializationError(fmt::format("'{}' has the wrong type", where));
+        return *primitive;
+    }
+
+private:
+    struct Entry {
+        const TypeSchema* schema = nullptr;
+        std::shared_ptr<void> object;
+        bool inProgress = false;
+    };
+    std::unordered_map<const Node*, Entry> objects_;
+};
+
+}  // namespace nrbf
