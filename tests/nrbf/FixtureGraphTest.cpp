@@ -33,9 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureGraphTest, ::testing::ValuesIn(kFixtur
                          });
 
 const nrbf::Node& Member(const nrbf::Node& node, std::string_view name) {
-    const nrbf::Node* child = nrbf::AsNode(*node.Member(name));
-    if (child == nullptr) throw std::runtime_error("no node in " + std::string(name));
-    return *child;
+    const nrbf::Value* value = node.Member(name);
+    if (value == nullptr || nrbf::AsNode(*value) == nullptr) throw std::runtime_error("no node in " + std::string(name));
+    return *nrbf::AsNode(*value);
 }
 
 const nrbf::Node& Element(const nrbf::Node& array, std::size_t index) {
@@ -46,7 +46,7 @@ const nrbf::Node& Element(const nrbf::Node& array, std::size_t index) {
 
 TEST(FixtureGraph, SharedStringIsOneNodeAndEqualStringsStayTwo) {
     const nrbf::Document document = nrbf::Reader::Read(Fixture("strings-shared.nrbf"));
-    const nrbf::Node& group = Element(Member(Member(*document.root, "AllModeDatas"), "_items"), 0);
+    const nrbf::Node& group = *document.root;
     const nrbf::Node& modeName = Member(group, "ModeFileName");
     EXPECT_EQ(&modeName, &Element(Member(group, "TextTag"), 0));
     const nrbf::Node& photos = Member(Member(Element(Member(Member(group, "DataGroup"), "_items"), 0), "Photos"), "_items");
