@@ -49,6 +49,7 @@ public:
     void Present();
     // Where the frame lands in the window, in drawable pixels.
     RectInt viewport() const { return viewport_; }
+    SDL_Window* sdlWindow() const { return window_; }
 
     // One event, as PumpEvents would handle it.
     void Handle(const SDL_Event& event);
