@@ -10,9 +10,10 @@ namespace engine {
 
 class RenderTexture;
 
-// An orthographic camera looking down -z at its transform's position.
-// Screen points are pixels from the bottom-left of its target; viewport
-// points run 0..1 over the target; z passes through unchanged.
+// An orthographic camera centred on its transform's position (its rotation
+// is not used). Screen points are pixels from the bottom-left of its target;
+// viewport points run 0..1 over the target; a screen or viewport z is the
+// distance from the camera along the view axis.
 class Camera : public Component {
 public:
     float orthographicSize = 5;  // half the view height, world units

@@ -17,10 +17,10 @@ public:
     bool IsAlive() const { return *alive_; }
     const std::shared_ptr<const bool>& aliveFlag() const { return aliveView_; }
 
-protected:
+private:
+    friend class Scene;
     void MarkDestroyed() { *alive_ = false; }
 
-private:
     std::shared_ptr<bool> alive_;
     std::shared_ptr<const bool> aliveView_ = alive_;
 };

@@ -36,16 +36,21 @@ public:
 
 protected:
     Vector3 EffectiveLocalPosition() const override;
-    void ParentChanged(bool keepWorld, Vector3 worldPosition) override;
+    void BeforeParentChange() override;
+    void AfterParentChange(bool keepWorld) override;
 
 private:
+    friend class GameObject;
+
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
-    void SyncFromLocalPosition() const;
+    // Applies a direct write of localPosition to anchoredPosition, then
+    // derives localPosition x/y from the anchors.
+    void Sync() const;
 
     // The localPosition x/y last derived, to notice direct writes.
     mutable Vector2 derivedLocal_{0, 0};
-    mutable bool derived_ = false;
+    Vector2 sizeBeforeReparent_{0, 0};
 };
 
 }  // namespace engine

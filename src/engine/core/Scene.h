@@ -69,18 +69,21 @@ private:
 
     // Book-keeping used by GameObject, Component and Transform.
     void Register(Component& component);
-    void ActivationChanged(GameObject& object);
     void RefreshActivation(GameObject& object, bool parentActive);
     void Enable(Component& component);
-    void Disable(Component& component);
-    void AddRoot(Transform& transform);
-    void RemoveRoot(Transform& transform);
-    void MarkForDestroy(GameObject& object);
-    void Teardown(GameObject& object);
-    void FreeObject(GameObject& object);
-    void RemoveComponent(Component& component);
+    // Deactivation also ends the component's tasks; disabling alone does not.
+    void Disable(Component& component, bool stopTasks);
+    void MarkDestroyed(GameObject& object);
+    void DisableTree(GameObject& object);
+    void DestroyCallbacks(GameObject& object);
+    void Detach(GameObject& object);
+    void Free(GameObject& object);
+    void FinishComponent(Component& component);
     void Unlist(Component& component);
     void CompactUpdateList();
+    template <typename Function>
+    void Walk(Function&& function);
+    void EndWalk();
 
     template <typename T>
     static T* Match(const GameObject& object, bool includeInactive);
@@ -92,6 +95,9 @@ private:
     std::vector<Component*> startScratch_;
     std::vector<GameObject*> pendingDestroyObjects_;
     std::vector<Component*> pendingDestroyComponents_;
+    // Freed once no walk is in progress, so a walk never touches freed memory.
+    std::vector<std::unique_ptr<GameObject>> freedObjects_;
+    std::vector<std::unique_ptr<Component>> freedComponents_;
     int walking_ = 0;
     bool updateListHasGaps_ = false;
     TaskScheduler tasks_;

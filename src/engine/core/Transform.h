@@ -49,8 +49,9 @@ protected:
     // The position in the parent's space used for placement; a RectTransform
     // derives it from its anchors.
     virtual Vector3 EffectiveLocalPosition() const { return localPosition; }
-    // After SetParent changed the parent; keepWorld tells which mode.
-    virtual void ParentChanged(bool keepWorld, Vector3 worldPosition) { (void)keepWorld; (void)worldPosition; }
+    // Around a change of parent; keepWorld tells which SetParent mode.
+    virtual void BeforeParentChange() {}
+    virtual void AfterParentChange(bool keepWorld) { (void)keepWorld; }
 
 private:
     friend class GameObject;
@@ -59,7 +60,8 @@ private:
     struct Affine;
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;
-    void AdoptFrom(Transform& old);
+    void TakePlaceOf(Transform& old);
+    std::vector<Transform*>& siblings();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
