@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <date/date.h>
+
+namespace app {
+
+// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    std::filesystem::path script;
+    std::optional<date::local_seconds> now;
+    std::string timeZone;  // empty: the machine's zone
+    std::filesystem::path dataDir;
+    std::filesystem::path configDir;
+    std::optional<long> frames;
+    std::filesystem::path screenshot;
+    bool realtime = false;
+};
+
+// "YYYY-MM-DDTHH:MM:SS" as a local time; nullopt when malformed.
+std::optional<date::local_seconds> ParseLocalTime(std::string_view text);
+
+// $<variable>/tobrin when it is an absolute path, else $HOME/<fallback>/tobrin;
+// nullopt when neither is set.
+std::optional<std::filesystem::path> DefaultAppDir(const char* variable, const char* fallback);
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#include "HeadlessRun.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/scene/DemoScene.h"
+#include "app/scene/SceneTester.h"
+#include "app/scene/ScriptRunner.h"
+#include "engine/core/Clock.h"
+#include "platform/DesktopPlatform.h"
+
+namespace app {
+
+namespace {
+
+// Frames at the wall-clock pace of a window, for measuring the idle cost.
+void StepPaced(SceneTester& tester, long frames) {
+    const engine::SystemClock wall;
+    const double interval = 1.0 / SceneTester::FramesPerSecond;
+    const double start = wall.SteadySeconds();
+    for (long frame = 1; frame <= frames; ++frame) {
+        tester.StepFrames(1);
+        const double wait = start + frame * interval - wall.SteadySeconds();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options, date::local_seconds startLocal) {
+    platform::DesktopPlatform desktop;
+    SceneTesterOptions sceneOptions;
+    sceneOptions.timeZone = options.timeZone;
+    sceneOptions.now = startLocal;
+    sceneOptions.platform = &desktop;
+    SceneTester tester(DemoScene::Build, sceneOptions);
+
+    if (!options.script.empty()) {
+        if (const auto failure = ScriptRunner(tester).RunFile(options.script)) {
+            std::cerr << *failure << '\n';
+            return 1;
+        }
+    }
+    const long frames = options.frames.value_or(options.script.empty() ? 1 : 0);
+    if (options.realtime)
+        StepPaced(tester, frames);
+    else
+        for (long frame = 0; frame < frames; ++frame) tester.StepFrames(1);
+
+    if (!options.screenshot.empty()) {
+        try {
+            tester.SaveScreenshot(options.screenshot);
+        } catch (const SceneTesterError& failure) {
+            std::cerr << failure.what() << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace app
