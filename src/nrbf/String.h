@@ -34,6 +34,7 @@ public:
         return *a.text_ == *b.text_;
     }
     friend bool operator==(const String& a, std::string_view b) { return !a.IsNull() && *a.text_ == b; }
+    friend bool operator==(const String& a, const char* b) { return a == std::string_view(b); }
 
 private:
     std::shared_ptr<const std::string> text_;
