@@ -17,9 +17,8 @@ AudioClip::AudioClip(Mix_Chunk* chunk, double length, std::string clipName)
 
 AudioClip::~AudioClip()
 {
-    if (chunk_ && AudioDevice::isOpen()) {
-        Mix_FreeChunk(chunk_);
-    }
+    // Safe after the device closed too: the mixer then only frees memory.
+    Mix_FreeChunk(chunk_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::span<const std::uint8_t> bytes, std::string clipName)

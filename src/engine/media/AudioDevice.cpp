@@ -34,7 +34,11 @@ constexpr int MixingChannels = 32;
 bool TryOpen(const char* driver)
 {
     if (driver) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        // Overrides SDL_AUDIODRIVER from the environment too: silent must stay silent.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    } else {
+        // The real device is whatever SDL picks, or SDL_AUDIODRIVER names.
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
