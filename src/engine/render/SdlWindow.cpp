@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 
 namespace engine {
@@ -93,34 +93,22 @@ void SdlWindow::UpdateViewport()
     int drawableWidth = 0;
     int drawableHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight);
-    drawableWidth = std::max(drawableWidth, 1);
-    drawableHeight = std::max(drawableHeight, 1);
-    int width = drawableWidth;
-    int height = drawableHeight;
-    if (static_cast<float>(drawableWidth) / drawableHeight > options_.aspect) {
-        width = std::max(1, static_cast<int>(std::lround(drawableHeight * options_.aspect)));
-    } else {
-        height = std::max(1, static_cast<int>(std::lround(drawableWidth / options_.aspect)));
-    }
-    viewport_ = {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
-    backend_.ResizeFrame(width, height);
-    Screen::SetSize(width, height);
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    pixelsPerPoint_ = windowWidth > 0 ? static_cast<float>(drawableWidth) / windowWidth : 1.0f;
+    letterbox_ = Letterbox(drawableWidth, drawableHeight, windowWidth, windowHeight, options_.aspect);
+    const RectInt frame = letterbox_.viewport();
+    backend_.ResizeFrame(frame.width, frame.height);
+    Screen::SetSize(frame.width, frame.height);
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) {
-        Screen::SetDpi(dpi * pixelsPerPoint_);
+        Screen::SetDpi(dpi * letterbox_.pixelsPerPoint().x);
     }
 }
 
 Vector2 SdlWindow::FromWindowPoint(float x, float y) const
 {
-    // Window points to frame pixels, then to the engine's bottom-left origin.
-    const float frameX = x * pixelsPerPoint_ - static_cast<float>(viewport_.x);
-    const float frameY = y * pixelsPerPoint_ - static_cast<float>(viewport_.y);
-    return {frameX, static_cast<float>(viewport_.height) - frameY};
+    return letterbox_.FrameFromWindowPoint({x, y});
 }
 
 Vector2 SdlWindow::FromNormalized(float x, float y) const
@@ -277,7 +265,7 @@ void SdlWindow::Handle(const SDL_Event& event)
     }
 }
 
-void SdlWindow::Present()
+bool SdlWindow::Compose()
 {
     const SoftwareSurface& frame = backend_.frameSurface();
     if (!frameTexture_ || frameTextureWidth_ != frame.width() || frameTextureHeight_ != frame.height()) {
@@ -288,8 +276,11 @@ void SdlWindow::Present()
                                           frame.width(), frame.height());
         if (!frameTexture_) {
             Log::Error(fmt::format("Window frame texture: {}", SDL_GetError()));
-            return;
+            return false;
         }
+        // The frame's colours are shown as they are, never blended over the
+        // bars' black, so the window matches the headless pixels.
+        SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
         frameTextureWidth_ = frame.width();
         frameTextureHeight_ = frame.height();
     }
@@ -297,9 +288,31 @@ void SdlWindow::Present()
     SDL_UpdateTexture(frameTexture_, nullptr, surface->pixels, surface->pitch);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect destination{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    const RectInt viewport = letterbox_.viewport();
+    const SDL_Rect destination{viewport.x, viewport.y, viewport.width, viewport.height};
     SDL_RenderCopy(renderer_, frameTexture_, nullptr, &destination);
-    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+void SdlWindow::Present()
+{
+    if (Compose()) {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+Texture2D SdlWindow::ReadWindowPixels()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Texture2D pixels(std::max(width, 0), std::max(height, 0));
+    if (!Compose() || width <= 0 || height <= 0 ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.rawData().data(), width * 4) != 0) {
+        Log::Error(fmt::format("Window pixels not read: {}", SDL_GetError()));
+        return Texture2D(0, 0);
+    }
+    return pixels;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/media/RectInt.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/SoftwareRenderBackend.h"
 
 #include <SDL_events.h>
@@ -47,8 +48,11 @@ public:
     void PumpEvents();
     // Shows the backend's last finished frame.
     void Present();
+    // The window's content as Present() would show it now, in drawable
+    // pixels with the bars (opaque black); an empty texture on failure.
+    Texture2D ReadWindowPixels();
     // Where the frame lands in the window, in drawable pixels.
-    RectInt viewport() const { return viewport_; }
+    RectInt viewport() const { return letterbox_.viewport(); }
     SDL_Window* sdlWindow() const { return window_; }
 
     // One event, as PumpEvents would handle it.
@@ -59,6 +63,8 @@ private:
     void HandleMouse(const SDL_Event& event);
     void HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
     void UpdateViewport();
+    // Draws the frame and the bars into the window's back buffer.
+    bool Compose();
     Vector2 FromWindowPoint(float x, float y) const;
     Vector2 FromNormalized(float x, float y) const;
 
@@ -69,8 +75,7 @@ private:
     SDL_Texture* frameTexture_ = nullptr;
     int frameTextureWidth_ = 0;
     int frameTextureHeight_ = 0;
-    RectInt viewport_;
-    float pixelsPerPoint_ = 1;
+    Letterbox letterbox_;
     std::function<void(bool)> pauseHandler_;
     bool minimised_ = false;
     bool pointerDown_ = false;

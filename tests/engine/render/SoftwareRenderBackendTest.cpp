@@ -5,8 +5,10 @@
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/TextShaper.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,6 +185,24 @@ TEST_F(RenderSoftwareBackend, ScreenshotIsAPngOfTheFrame)
     ASSERT_TRUE(decoded);
     EXPECT_TRUE(SamePixels(Texture2D(decoded->width, decoded->height, decoded->rgba), frame));
     EXPECT_FALSE(SavePng(frame, "/nonexistent-folder/shot.png"));
+}
+
+TEST(RenderHeadless, NeedsNoDisplayAndNoVideoDriverSetting)
+{
+    // Nothing in this program needs a display; leave none for SDL to find.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    SoftwareRenderBackend backend(16, 9);
+    backend.BeginFrame(Color{0, 0, 1, 1});
+    backend.DrawQuad(nullptr, FullUv, Rect{4, 2, 8, 4}, Color{1, 1, 1, 1});
+    backend.EndFrame();
+    const Texture2D frame = backend.ReadPixels();
+    EXPECT_EQ(frame.GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(frame.GetPixel32(4, 2), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(frame.GetPixel32(11, 5), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(frame.GetPixel32(12, 6), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 } // namespace
