@@ -5,12 +5,14 @@
 #include "engine/media/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -114,6 +116,46 @@ std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes)
     return bytes;
 }
 
+void PutBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    }
+}
+
+// A valid PNG whose header claims a huge size (with a correct checksum, so
+// only the size check can refuse it).
+std::vector<std::uint8_t> PngClaiming(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height)
+{
+    constexpr std::size_t HeaderChunk = 8;  // after the signature: length, "IHDR", data, CRC
+    PutBigEndian32(png, HeaderChunk + 8, width);
+    PutBigEndian32(png, HeaderChunk + 12, height);
+    const auto crc = crc32(0, png.data() + HeaderChunk + 4, 4 + 13);
+    PutBigEndian32(png, HeaderChunk + 8 + 13, static_cast<std::uint32_t>(crc));
+    return png;
+}
+
+// A valid JPEG whose frame header claims width x height.
+std::vector<std::uint8_t> JpegClaiming(std::vector<std::uint8_t> jpeg, std::uint16_t width, std::uint16_t height)
+{
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+std::vector<std::uint8_t> Text(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
 TEST_F(MediaBadImage, GivesNoTextureAndAnErrorLine)
 {
     const Texture2D pattern = MakePattern(40, 30);
@@ -141,13 +183,23 @@ TEST_F(MediaBadImage, GivesNoTextureAndAnErrorLine)
         {"PNG with a damaged chunk", Write("crc.png", badPngCrc)},
         {"random bytes", Write("noise.jpg", noise)},
         {"zero-length", Write("empty.png", {})},
+        {"text named .png", Write("notes.png", Text("not a picture\n"))},
+        {"GIF image", Write("anim.gif", Text("GIF89a\x01\x00\x01\x00\x00\x00\x00;"))},
+        {"JPEG markers only", Write("start.jpg", {0xFF, 0xD8, 0xFF, 0xD9})},
+        {"PNG claiming 100000x100000", Write("huge.png", PngClaiming(pattern.EncodeToPNG(), 100000, 100000))},
+        {"PNG claiming a zero width", Write("flat.png", PngClaiming(pattern.EncodeToPNG(), 0, 30))},
+        {"JPEG claiming 65535x65535", Write("huge.jpg", JpegClaiming(pattern.EncodeToJPG(90), 65535, 65535))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture capture;
         EXPECT_EQ(ImageLoader::FromFile(c.path), nullptr);
         EXPECT_FALSE(capture.ErrorLines().empty());
+        EXPECT_TRUE(capture.Contains(c.path.string()));
     }
+    // The size patches keep the files otherwise valid: only the claimed size is refused.
+    EXPECT_NE(ImageLoader::FromFile(Write("same.png", PngClaiming(pattern.EncodeToPNG(), 40, 30))), nullptr);
+    EXPECT_NE(ImageLoader::FromFile(Write("same.jpg", JpegClaiming(pattern.EncodeToJPG(90), 40, 30))), nullptr);
 }
 
 TEST_F(MediaBadImage, FailedLoadLeavesTextureUnchanged)
