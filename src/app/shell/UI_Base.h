@@ -18,6 +18,7 @@ public:
 
     // Follows the last Show or Hide.
     bool IsShow() const { return isShow_; }
+    void SetIsShow(bool shown) { isShow_ = shown; }
     // Reads the group's alpha, not IsShow: a window faded in part way is not active.
     bool Active() const;
 
@@ -34,7 +35,6 @@ public:
 protected:
     engine::Ref<engine::CanvasGroup> canvasGroup;
 
-    void SetIsShow(bool shown) { isShow_ = shown; }
     // Caches the rectangle transform and the canvas group (adding a group when
     // the object has none, so a window can always be switched).
     void CacheComponents();
