@@ -1,16 +1,22 @@
-// tobrin-records: prints a record file as JSON, or writes one from JSON, for users and support.
+// tobrin-records: prints a record file as JSON, or writes one from JSON, and lists the
+// reminders due at a minute, for users and support.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <date/date.h>
+#include <date/tz.h>
 #include <fmt/format.h>
 
+#include "DueReminders.h"
 #include "ExitCode.h"
 #include "RecordFile.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -43,6 +49,40 @@ int Convert(const std::string& input, const std::string& output, bool raw) {
     return 0;
 }
 
+// Throws CLI::ValidationError when text is not YYYY-MM-DDTHH:MM.
+date::local_seconds ParseMinute(const std::string& text) {
+    std::istringstream in(text);
+    date::local_seconds minute;
+    in >> date::parse("%Y-%m-%dT%H:%M", minute);
+    if (in.fail() || in.peek() != std::char_traits<char>::eof())
+        throw CLI::ValidationError("--at", fmt::format("expected a local minute as YYYY-MM-DDTHH:MM, not '{}'", text));
+    return minute;
+}
+
+// Throws CLI::ValidationError for a zone the time zone database does not know.
+const date::time_zone& FindZone(const std::string& name) {
+    try {
+        return name.empty() ? *date::current_zone() : *date::locate_zone(name);
+    } catch (const std::runtime_error& error) {
+        throw CLI::ValidationError("--tz", fmt::format("unknown time zone '{}': {}", name, error.what()));
+    }
+}
+
+int Due(const std::string& file, const std::string& at, const std::string& zoneName) {
+    const date::local_seconds minute = ParseMinute(at);
+    const date::time_zone& zone = FindZone(zoneName);
+    // The tool reports failures itself; the envelope's log lines would only repeat them.
+    engine::Log::SetEchoToStderr(false);
+    const std::vector<nrbf::String> texts = app::DueReminders::Texts(app::RecordFile::ReadBytes(file), minute, zone);
+    if (zone.get_info(minute).result == date::local_info::nonexistent)
+        std::cerr << "tobrin-records: " << at << " does not exist in " << zone.name() << ": the clock skips it\n";
+    std::string out;
+    for (const nrbf::String& text : texts)
+        out += text.Value() + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : Fail(ExitCode::CannotWrite, "cannot write to standard output");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +101,14 @@ int main(int argc, char** argv) {
     convert->add_option("OUT", outFile, "Record file to write (replaced as a whole)")->required();
     convert->add_flag("--raw", raw, "Write raw MS-NRBF instead of the gzip envelope");
 
+    std::string dueFile;
+    std::string dueAt;
+    std::string dueZone;
+    CLI::App* due = cli.add_subcommand("due", "Print the texts of the reminders due at a local minute, one per line");
+    due->add_option("FILE", dueFile, "Reminder file, e.g. notionData.data")->required();
+    due->add_option("--at", dueAt, "Local minute as YYYY-MM-DDTHH:MM")->required();
+    due->add_option("--tz", dueZone, "Time zone of the minute, e.g. Asia/Shanghai (default: this machine's)");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -71,8 +119,12 @@ int main(int argc, char** argv) {
     try {
         if (dump->parsed())
             return Dump(dumpFile);
+        if (due->parsed())
+            return Due(dueFile, dueAt, dueZone);
         return Convert(jsonFile, outFile, raw);
     } catch (const app::RecordFileError& error) {
         return Fail(CodeFor(error.GetKind()), error.what());
+    } catch (const CLI::ValidationError& error) {
+        return Fail(ExitCode::BadUsage, error.what());
     }
 }
