@@ -36,18 +36,28 @@ double SystemClock::SteadySeconds() const {
 std::chrono::system_clock::time_point SystemClock::UtcNow() const { return std::chrono::system_clock::now(); }
 
 ManualClock::ManualClock(std::string_view zoneName, std::chrono::system_clock::time_point utc, double steadySeconds)
-    : zone_(Zone(zoneName)), utc_(utc), steady_(steadySeconds) {}
+    : zone_(Zone(zoneName)), utcBase_(utc), steady_(steadySeconds) {}
+
+std::chrono::system_clock::time_point ManualClock::UtcNow() const {
+    return utcBase_ + std::chrono::round<std::chrono::system_clock::duration>(
+                          std::chrono::duration<double>(advancedSinceBase_));
+}
+
+void ManualClock::SetUtc(std::chrono::system_clock::time_point utc) {
+    utcBase_ = utc;
+    advancedSinceBase_ = 0;
+}
 
 void ManualClock::SetLocal(date::local_seconds local) {
     const date::local_info info = zone_->get_info(local);
     switch (info.result) {
         case date::local_info::unique:
         case date::local_info::ambiguous:
-            utc_ = date::sys_seconds{local.time_since_epoch() - info.first.offset};
+            SetUtc(date::sys_seconds{local.time_since_epoch() - info.first.offset});
             break;
         case date::local_info::nonexistent:
             // The wall clock skipped this time: take the instant the gap ends.
-            utc_ = info.second.begin;
+            SetUtc(info.second.begin);
             break;
     }
 }
@@ -56,7 +66,7 @@ void ManualClock::SetTimeZone(std::string_view zoneName) { zone_ = Zone(zoneName
 
 void ManualClock::Advance(double seconds) {
     steady_ += seconds;
-    utc_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+    advancedSinceBase_ += seconds;
 }
 
 }  // namespace engine

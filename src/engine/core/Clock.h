@@ -47,10 +47,10 @@ public:
                          double steadySeconds = 0);
 
     double SteadySeconds() const override { return steady_; }
-    std::chrono::system_clock::time_point UtcNow() const override { return utc_; }
+    std::chrono::system_clock::time_point UtcNow() const override;
     const date::time_zone* TimeZone() const override { return zone_; }
 
-    void SetUtc(std::chrono::system_clock::time_point utc) { utc_ = utc; }
+    void SetUtc(std::chrono::system_clock::time_point utc);
     // Sets the wall time from a local time in the current zone (earliest
     // instant when ambiguous, the instant after the gap when nonexistent).
     void SetLocal(date::local_seconds local);
@@ -61,7 +61,10 @@ public:
 
 private:
     const date::time_zone* zone_;
-    std::chrono::system_clock::time_point utc_;
+    // Wall time is the last set instant plus the seconds advanced since, rounded
+    // once: adding 1/30 s frame by frame in whole ticks would lose a tick a frame.
+    std::chrono::system_clock::time_point utcBase_;
+    double advancedSinceBase_ = 0;
     double steady_;
 };
 
