@@ -39,6 +39,14 @@ public:
         ++version_;
     }
 
+    // As on the platform: the buckets keep their size and the change counter moves, even
+    // for an empty map.
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+        ++version_;
+    }
+
     bool ContainsKey(const K& key) const { return index_.contains(key); }
     V* Find(const K& key) {
         const auto found = index_.find(key);

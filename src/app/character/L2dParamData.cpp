@@ -2,6 +2,12 @@
 
 namespace app {
 
+void L2dParamData::UpdateColorValue(const engine::Color& color) {
+    R = color.r;
+    G = color.g;
+    B = color.b;
+}
+
 const nrbf::ClassBinding<L2dParamData>& L2dParamData::Binding() {
     static const nrbf::ClassBinding<L2dParamData> binding(
         "L2dParamData",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "nrbf/ClassBinding.h"
 
 namespace app {
@@ -13,6 +14,9 @@ struct L2dParamData {
     float B = 0;
     nrbf::String TextureFileName;
     bool LoadExtra = false;
+
+    // Colours are kept without alpha; they are always re-applied opaque.
+    void UpdateColorValue(const engine::Color& color);
 
     static const nrbf::ClassBinding<L2dParamData>& Binding();
 };
