@@ -8,6 +8,8 @@
 #include "app/scene/SceneTester.h"
 #include "app/scene/ScriptRunner.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "platform/DesktopPlatform.h"
 
 namespace app {
@@ -26,6 +28,13 @@ void StepPaced(SceneTester& tester, long frames) {
     }
 }
 
+// The wall clock as the scene sees it, so a run's --now and --tz can be checked from outside.
+void LogWallClock(const char* moment, const engine::Clock& clock) {
+    const auto utc = std::chrono::floor<std::chrono::seconds>(clock.UtcNow());
+    engine::Log::Info("Headless run {} at frame {}: wall clock {} in {} ({}Z)", moment, engine::Time::frameCount(),
+                      date::format("%FT%T", clock.LocalNow()), clock.TimeZone()->name(), date::format("%FT%T", utc));
+}
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options, date::local_seconds startLocal) {
@@ -35,6 +44,7 @@ int RunHeadless(const AppOptions& options, date::local_seconds startLocal) {
     sceneOptions.now = startLocal;
     sceneOptions.platform = &desktop;
     SceneTester tester(DemoScene::Build, sceneOptions);
+    LogWallClock("starts", tester.clock());
 
     if (!options.script.empty()) {
         if (const auto failure = ScriptRunner(tester).RunFile(options.script)) {
@@ -47,6 +57,8 @@ int RunHeadless(const AppOptions& options, date::local_seconds startLocal) {
         StepPaced(tester, frames);
     else
         for (long frame = 0; frame < frames; ++frame) tester.StepFrames(1);
+
+    LogWallClock("ends", tester.clock());
 
     if (!options.screenshot.empty()) {
         try {
