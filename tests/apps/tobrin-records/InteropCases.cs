@@ -39,6 +39,8 @@ namespace NrbfRef
                 "one list in two members, one map in two members, an entry twice in one list", SharedObjects);
             yield return new FixtureCase("design-shared-parts",
                 "background that is also a content slot, one Vec3 behind photos and widgets", SharedDesignParts);
+            yield return new FixtureCase("notion-unsaved-fields",
+                "reminders marked added and listed in AllData, neither written; maps left null", UnsavedFields);
         }
 
         // Deterministic stand-in for random numbers.
@@ -441,6 +443,32 @@ namespace NrbfRef
             design.CharaWidget = new CharaWidgetData { FileName = "chara", LocalPos = pos, LocalScale = 0.5f };
             design.TextTag = new[] { "x" };
             return design;
+        }
+
+        // The C++ test builds the same graph through the record classes.
+        static NotionDataGroup UnsavedFields()
+        {
+            var group = new NotionDataGroup
+            {
+                AllData = new List<NotionData>(),
+                SelectDayData = new List<NotionData>(),
+                EveryDayData = new List<NotionData>(),
+            };
+            var dated = new NotionData
+            {
+                IsAdd = true, NotionMode = NotionType.SelectDay, Year = 2025, Month = 12, Day = 31, WeekOfDay = 3,
+                Week = new List<WeekType>(), Hour = 23, Minute = 59, MentionContent = "跨年 🎆", TimeSpan = 29453759,
+            };
+            var weekly = new NotionData
+            {
+                IsAdd = true, NotionMode = NotionType.PerDay, Week = new List<WeekType> { WeekType.Monday, WeekType.Friday },
+                WeekCode = 34, Hour = 6, Minute = 30, MentionContent = "", TimeSpan = 630,
+            };
+            group.SelectDayData.Add(dated);
+            group.EveryDayData.Add(weekly);
+            group.AllData.Add(dated);
+            group.AllData.Add(weekly);
+            return group;
         }
     }
 }

@@ -214,5 +214,54 @@ TEST(MonoInteropCases, EveryGeneratedCaseHasItsThreeFiles) {
             EXPECT_TRUE(std::filesystem::is_regular_file(GeneratedFolder / (name + extension))) << name << extension;
 }
 
+// Built through the record classes as the app does, with the fields that are never written
+// set: our bytes must be the platform's for the same graph, and Mono must read them.
+TEST(MonoInteropBuiltRecords, FieldsNotSerialisedNeverReachTheStream) {
+    auto dated = std::make_shared<NotionData>();
+    dated->IsAdd = true;
+    dated->NotionMode = NotionType::SelectDay;
+    dated->Year = 2025;
+    dated->Month = 12;
+    dated->Day = 31;
+    dated->WeekOfDay = 3;
+    dated->Week = std::make_shared<nrbf::List<WeekType>>();
+    dated->Hour = 23;
+    dated->Minute = 59;
+    dated->MentionContent = "跨年 🎆";
+    dated->TimeSpan = 29453759;
+    auto weekly = std::make_shared<NotionData>();
+    weekly->IsAdd = true;
+    weekly->NotionMode = NotionType::PerDay;
+    weekly->Week = std::make_shared<nrbf::List<WeekType>>();
+    weekly->Week->Add(WeekType::Monday);
+    weekly->Week->Add(WeekType::Friday);
+    weekly->WeekCode = 34;
+    weekly->Hour = 6;
+    weekly->Minute = 30;
+    weekly->MentionContent = "";
+    weekly->TimeSpan = 630;
+    NotionDataGroup group;
+    group.AllData = std::make_shared<NotionDataGroup::NotionList>();
+    group.SelectDayData = std::make_shared<NotionDataGroup::NotionList>();
+    group.EveryDayData = std::make_shared<NotionDataGroup::NotionList>();
+    group.SelectDayData->Add(dated);
+    group.EveryDayData->Add(weekly);
+    group.AllData->Add(dated);
+    group.AllData->Add(weekly);
+
+    std::optional<Bytes> ours = DataUtility::Serialize(group);
+    ASSERT_TRUE(ours.has_value());
+    const std::filesystem::path platform = GeneratedFolder / "notion-unsaved-fields.nrbf";
+    ASSERT_TRUE(std::filesystem::exists(platform)) << "the interop cases were not generated: " << platform;
+    EXPECT_TRUE(*ours == ReadBytes(platform));
+
+    TempFolder scratch;
+    WriteBytes(scratch / "notionData.data", DataUtility::Compress(ours));
+    CommandResult dump = app::testing::Run({TOBRIN_MONO_EXE, TOBRIN_NRBF_REF_EXE, "dump", (scratch / "notionData.data").string()},
+                                           scratch.Path());
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, ReadText(GeneratedFolder / "notion-unsaved-fields.json"));
+}
+
 }  // namespace
 }  // namespace app
