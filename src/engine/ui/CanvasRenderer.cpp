@@ -7,6 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasDrawList.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -33,10 +34,16 @@ void CanvasRenderer::RenderScene(Scene& scene, RenderBackend& backend) {
 }
 
 void CanvasRenderer::RenderCanvas(Canvas& canvas, RenderBackend& backend) {
+    CanvasDrawList list;
+    Collect(canvas, backend.targetHeight(), list);
+    list.Draw(backend);
+}
+
+void CanvasRenderer::Collect(Canvas& canvas, int targetHeight, CanvasDrawList& list) {
     canvas.AlignToScreen();
     canvas.UpdateLayout();
     Camera* camera = canvas.eventCamera();
-    const int targetHeight = backend.targetHeight();
+    const float scaleFactor = canvas.scaleFactor();
     std::vector<std::uint8_t> work;
     CanvasWalker::Walk(
         canvas.transform(),
@@ -49,17 +56,17 @@ void CanvasRenderer::RenderCanvas(Canvas& canvas, RenderBackend& backend) {
                 GraphicDrawState drawState;
                 drawState.frame = PixelFrameOf(*rect, camera, targetHeight);
                 drawState.groupAlpha = state.alpha;
-                drawState.pixelsPerUnit = PixelsPerUnit(drawState.frame, *rect, canvas.scaleFactor());
-                graphic->Draw(backend, drawState);
+                drawState.pixelsPerUnit = PixelsPerUnit(drawState.frame, *rect, scaleFactor);
+                list.AddGraphic(*graphic, drawState);
             }
             if (RectMask2D* clip = object.GetComponent<RectMask2D>(); clip && IsEnabled(*clip)) {
                 if (auto pixels = clip->PixelClipRect(camera, targetHeight)) {
-                    backend.PushClipRect(*pixels);
+                    list.PushClip(*pixels);
                     todo |= PoppedClip;
                 }
             }
             if (Mask* mask = object.GetComponent<Mask>(); mask && IsEnabled(*mask)) {
-                mask->BeginChildren(backend);
+                list.BeginMask(*mask, rect ? PixelFrameOf(*rect, camera, targetHeight) : PixelFrame{});
                 todo |= EndMask;
             }
             work.push_back(todo);
@@ -68,8 +75,8 @@ void CanvasRenderer::RenderCanvas(Canvas& canvas, RenderBackend& backend) {
         [&](Transform& node, const CanvasGroupState&) {
             const std::uint8_t todo = work.back();
             work.pop_back();
-            if (todo & EndMask) node.gameObject().GetComponent<Mask>()->EndChildren(backend, camera);
-            if (todo & PoppedClip) backend.PopClipRect();
+            if (todo & EndMask) list.EndMask(*node.gameObject().GetComponent<Mask>(), camera);
+            if (todo & PoppedClip) list.PopClip();
         });
 }
 

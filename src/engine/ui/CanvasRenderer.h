@@ -3,6 +3,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasDrawList;
 class RenderBackend;
 class Scene;
 
@@ -14,6 +15,9 @@ public:
     // Every root canvas of the scene onto the current target, lowest sortingOrder first.
     static void RenderScene(Scene& scene, RenderBackend& backend);
     static void RenderCanvas(Canvas& canvas, RenderBackend& backend);
+    // Lays the canvas out and prepares what it draws on a target of that height,
+    // without drawing.
+    static void Collect(Canvas& canvas, int targetHeight, CanvasDrawList& list);
 };
 
 }  // namespace engine

@@ -2,11 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/media/Texture2D.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIHierarchy.h"
 
 namespace engine {
+
+namespace {
+std::uint64_t lastMeshStamp = 0;
+}  // namespace
 
 void Graphic::SetColor(Color color) {
     if (SameColor(color, color_)) return;
@@ -37,18 +42,29 @@ Color Graphic::FinalColor(float groupAlpha) const {
                  color_.a * tint_.a * canvasAlpha_ * groupAlpha};
 }
 
-void Graphic::Draw(RenderBackend& backend, const GraphicDrawState& state) {
+void Graphic::Prepare(const GraphicDrawState& state) {
     const Color finalColor = FinalColor(state.groupAlpha);
-    if (verticesDirty_ || !(state.frame == builtFrame_) || !SameColor(finalColor, builtColor_)) {
-        mesh_.Clear();
-        BuildMesh(mesh_, state, finalColor);
-        builtFrame_ = state.frame;
-        builtColor_ = finalColor;
-        verticesDirty_ = false;
-        ++meshBuilds_;
-    }
-    if (finalColor.a <= 0) return;
-    DrawMesh(backend, mesh_, state, finalColor);
+    if (!verticesDirty_ && state.frame == builtFrame_ && SameColor(finalColor, builtColor_)) return;
+    mesh_.Clear();
+    BuildMesh(mesh_, state, finalColor);
+    builtFrame_ = state.frame;
+    builtColor_ = finalColor;
+    verticesDirty_ = false;
+    ++meshBuilds_;
+    meshStamp_ = ++lastMeshStamp;
+}
+
+void Graphic::Draw(RenderBackend& backend, const GraphicDrawState& state) {
+    Prepare(state);
+    if (builtColor_.a <= 0) return;
+    DrawMesh(backend, mesh_, state, builtColor_);
+}
+
+void Graphic::AppendDrawKey(std::vector<std::uint64_t>& key) const {
+    key.push_back(meshStamp_);
+    const Texture2D* texture = mainTexture();
+    key.push_back(texture ? texture->id() : 0);
+    key.push_back(texture ? texture->version() : 0);
 }
 
 void Graphic::DrawMesh(RenderBackend& backend, const UIMesh& mesh, const GraphicDrawState&, Color) {

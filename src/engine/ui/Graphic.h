@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -45,8 +46,14 @@ public:
     // The graphic's own contents changed: its mesh is rebuilt before the next draw.
     void SetVerticesDirty() { verticesDirty_ = true; }
 
-    // Called by the canvas walk.
+    // Rebuilds the mesh if an input changed since the last build.
+    void Prepare(const GraphicDrawState& state);
+    // Prepares, then draws the mesh (nothing when fully transparent).
     void Draw(RenderBackend& backend, const GraphicDrawState& state);
+    // Appends what decides the pixels of the prepared mesh: which build it is and
+    // the texture's identity and version. Equal keys draw equal pixels, as long as
+    // every change to a graphic's drawing marks its vertices dirty.
+    void AppendDrawKey(std::vector<std::uint64_t>& key) const;
     // Whether the graphic's shape covers a point given in its rectangle's local
     // coordinates (the rectangle test is done by the caller).
     virtual bool ContainsLocalPoint(Vector2 local);
@@ -72,6 +79,8 @@ private:
     PixelFrame builtFrame_{};
     Color builtColor_{};
     std::uint64_t meshBuilds_ = 0;
+    // Unique over all graphics, so a new graphic never repeats an old key.
+    std::uint64_t meshStamp_ = 0;
 };
 
 }  // namespace engine
