@@ -10,6 +10,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/TextShaper.h"
+#include "engine/ui/CanvasFrameRenderer.h"
 #include "engine/ui/Text.h"
 #include "platform/DesktopPlatform.h"
 
@@ -46,9 +47,10 @@ int RunWindow(const AppOptions& options) {
 
     engine::Engine engine(clock);
     window.SetPauseHandler([&engine](bool paused) { engine.Pause(paused); });
+    engine::CanvasFrameRenderer frames(backend, SceneTester::Background);
+    // A frame that changed nothing is neither drawn nor presented again.
     engine.SetRenderHook([&] {
-        SceneTester::DrawFrame(engine.scene(), backend);
-        window.Present();
+        if (frames.DrawFrame(engine.scene())) window.Present();
     });
     ActiveScene::Set(&engine.scene());
     DemoScene::Build(engine.scene());

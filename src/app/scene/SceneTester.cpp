@@ -15,16 +15,11 @@
 #include "engine/render/Font.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 
 namespace app {
-
-namespace {
-constexpr engine::Color Background{0.98f, 0.96f, 0.92f, 1};
-}
 
 const engine::Font& SceneTester::SharedFont() {
     static const engine::Font font = engine::Font::Load();
@@ -34,7 +29,8 @@ const engine::Font& SceneTester::SharedFont() {
 SceneTester::SceneTester(const Builder& build, SceneTesterOptions options)
     : clock_(options.timeZone),
       backend_(options.width, options.height),
-      shaper_(SharedFont()) {
+      shaper_(SharedFont()),
+      frames_(backend_, Background) {
     if (options.now) clock_.SetLocal(*options.now);
     engine::Input::Reset();
     engine::Screen::SetSize(options.width, options.height);
@@ -42,7 +38,7 @@ SceneTester::SceneTester(const Builder& build, SceneTesterOptions options)
     engine::Application::SetPlatform(options.platform ? options.platform : &fakePlatform_);
     engine::Text::SetDefaultShaper(&shaper_);
     engine_ = std::make_unique<engine::Engine>(clock_);
-    engine_->SetRenderHook([this] { DrawFrame(scene(), backend_); });
+    engine_->SetRenderHook([this] { frames_.DrawFrame(scene()); });
     ActiveScene::Set(&scene());
     build(scene());
 }
@@ -53,12 +49,6 @@ SceneTester::~SceneTester() {
     engine::Text::SetDefaultShaper(nullptr);
     engine::Application::SetPlatform(nullptr);
     engine::Input::Reset();
-}
-
-void SceneTester::DrawFrame(engine::Scene& scene, engine::RenderBackend& backend) {
-    backend.BeginFrame(Background);
-    engine::CanvasRenderer::RenderScene(scene, backend);
-    backend.EndFrame();
 }
 
 void SceneTester::StepFrames(int count) { engine_->StepFrames(count); }

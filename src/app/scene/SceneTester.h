@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/TextShaper.h"
+#include "engine/ui/CanvasFrameRenderer.h"
 #include "platform/FakePlatform.h"
 
 namespace engine {
@@ -93,8 +94,8 @@ public:
     // Throws SceneTesterError when the file cannot be written.
     void SaveScreenshot(const std::filesystem::path& file);
 
-    // Draws every canvas of scene as one frame; the window run uses it too.
-    static void DrawFrame(engine::Scene& scene, engine::RenderBackend& backend);
+    // Behind every canvas; the window run uses it too.
+    static constexpr engine::Color Background{0.98f, 0.96f, 0.92f, 1};
     // The UI font, loaded once per process.
     static const engine::Font& SharedFont();
 
@@ -106,6 +107,7 @@ private:
     platform::FakePlatform fakePlatform_;
     engine::SoftwareRenderBackend backend_;
     engine::TextShaper shaper_;
+    engine::CanvasFrameRenderer frames_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -60,6 +60,12 @@ SdlWindow::SdlWindow(SoftwareRenderBackend& backend, WindowOptions options)
                                        "run with --headless without one.",
                                        SDL_GetError()));
     }
+    // The frame is already drawn in software at the window's size, so a GPU renderer
+    // would only copy it; where no GPU driver exists (Xvfb, plain VMs) Mesa's JIT
+    // rasteriser then costs more memory and CPU than the app itself.
+    // SDL_RENDER_DRIVER in the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) {
@@ -132,6 +138,10 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateViewport();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // Frames that change nothing are not presented, so damage is repaired here.
+        Present();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         if (!minimised_) {
