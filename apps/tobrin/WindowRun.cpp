@@ -27,6 +27,10 @@ engine::SystemClock MakeClock(const std::string& zone) {
 
 }  // namespace
 
+void ConnectWindowPause(engine::SdlWindow& window, engine::Engine& engine) {
+    window.SetPauseHandler([&engine](bool paused) { engine.Pause(paused); });
+}
+
 int RunWindow(const AppOptions& options) {
     engine::SystemClock clock = MakeClock(options.timeZone);
     const engine::Font font = engine::Font::Load();
@@ -46,7 +50,7 @@ int RunWindow(const AppOptions& options) {
     engine::Application::SetTargetFrameRate(SceneTester::FramesPerSecond);
 
     engine::Engine engine(clock);
-    window.SetPauseHandler([&engine](bool paused) { engine.Pause(paused); });
+    ConnectWindowPause(window, engine);
     engine::CanvasFrameRenderer frames(backend, SceneTester::Background);
     // A frame that changed nothing is neither drawn nor presented again.
     engine.SetRenderHook([&] {
