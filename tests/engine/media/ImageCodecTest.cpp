@@ -5,12 +5,16 @@
 #include "engine/media/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <spng.h>
+#include <turbojpeg.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,27 +67,42 @@ TEST(MediaImageCodec, PngCompressionLevelsAllDecodeToTheSamePixels)
     }
 }
 
+// Mean absolute colour difference per channel; JPEG has no alpha, so colour only.
+double MeanColourError(const Texture2D& a, const Texture2D& b)
+{
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const Color32 p = a.GetPixel32(x, y);
+            const Color32 q = b.GetPixel32(x, y);
+            total += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    }
+    return total / (a.width() * a.height() * 3);
+}
+
+Texture2D Decoded(const std::vector<std::uint8_t>& bytes)
+{
+    Texture2D texture(1, 1);
+    EXPECT_TRUE(texture.LoadImage(bytes));
+    return texture;
+}
+
 TEST(MediaImageCodec, JpegRoundTripIsCloseAndOpaque)
 {
     Texture2D original = MakePattern(80, 60);
-    // JPEG has no alpha: compare colour only.
     const std::vector<std::uint8_t> jpeg = original.EncodeToJPG(90);
     ASSERT_EQ(Texture2D::DetectFormat(jpeg), ImageFormat::Jpeg);
 
-    Texture2D loaded(1, 1);
-    ASSERT_TRUE(loaded.LoadImage(jpeg));
+    const Texture2D loaded = Decoded(jpeg);
     ASSERT_EQ(loaded.width(), 80);
     ASSERT_EQ(loaded.height(), 60);
-    double totalError = 0;
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 80; ++x) {
-            const Color32 a = original.GetPixel32(x, y);
-            const Color32 b = loaded.GetPixel32(x, y);
-            ASSERT_EQ(b.a, 255);
-            totalError += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            ASSERT_EQ(loaded.GetPixel32(x, y).a, 255);
         }
     }
-    EXPECT_LT(totalError / (80 * 60 * 3), 4.0);
+    EXPECT_LT(MeanColourError(original, loaded), 4.0);
 }
 
 TEST(MediaImageCodec, HigherJpegQualityIsLargerAndCloser)
@@ -92,7 +111,124 @@ TEST(MediaImageCodec, HigherJpegQualityIsLargerAndCloser)
     const auto low = original.EncodeToJPG(10);
     const auto high = original.EncodeToJPG(95);
     EXPECT_LT(low.size(), high.size());
+    EXPECT_LT(MeanColourError(original, Decoded(high)), MeanColourError(original, Decoded(low)));
 }
+
+TEST(MediaImageCodec, GreyscaleJpegDecodesToOpaqueGrey)
+{
+    constexpr int Side = 16;
+    std::vector<std::uint8_t> grey(Side * Side, 100);
+    tjhandle encoder = tjInitCompress();
+    ASSERT_NE(encoder, nullptr);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    ASSERT_EQ(tjCompress2(encoder, grey.data(), Side, 0, Side, TJPF_GRAY, &buffer, &length, TJSAMP_GRAY, 95, 0), 0);
+    const std::vector<std::uint8_t> jpeg(buffer, buffer + length);
+    tjFree(buffer);
+    tjDestroy(encoder);
+
+    const Texture2D loaded = Decoded(jpeg);
+    ASSERT_EQ(loaded.width(), Side);
+    const Color32 pixel = loaded.GetPixel32(5, 7);
+    EXPECT_NEAR(pixel.r, 100, 1);
+    EXPECT_EQ(pixel.g, pixel.r);
+    EXPECT_EQ(pixel.b, pixel.r);
+    EXPECT_EQ(pixel.a, 255);
+}
+
+// Two-pixel PNGs in the layouts other programs write; all decode to RGBA8.
+struct PngLayoutCase {
+    const char* name;
+    std::uint8_t colorType;
+    std::uint8_t bitDepth;
+    std::vector<std::uint8_t> row;  // file layout, one row of two pixels
+    std::vector<spng_plte_entry> palette;
+    std::optional<spng_trns> transparency;
+    Color32 first;
+    Color32 second;
+};
+
+void PrintTo(const PngLayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<std::uint8_t> EncodePngLayout(const PngLayoutCase& c)
+{
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{};
+    header.width = 2;
+    header.height = 1;
+    header.bit_depth = c.bitDepth;
+    header.color_type = c.colorType;
+    spng_set_ihdr(ctx, &header);
+    if (!c.palette.empty()) {
+        spng_plte plte{};
+        plte.n_entries = static_cast<std::uint32_t>(c.palette.size());
+        std::copy(c.palette.begin(), c.palette.end(), plte.entries);
+        spng_set_plte(ctx, &plte);
+    }
+    if (c.transparency) {
+        spng_trns trns = *c.transparency;
+        spng_set_trns(ctx, &trns);
+    }
+    const int rc = spng_encode_image(ctx, c.row.data(), c.row.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    EXPECT_EQ(rc, 0) << spng_strerror(rc);
+    std::size_t length = 0;
+    int error = 0;
+    auto* png = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &length, &error));
+    std::vector<std::uint8_t> bytes(png, png + length);
+    std::free(png);
+    spng_ctx_free(ctx);
+    return bytes;
+}
+
+spng_trns PaletteAlpha(std::uint8_t first)
+{
+    spng_trns trns{};
+    trns.n_type3_entries = 1;
+    trns.type3_alpha[0] = first;
+    return trns;
+}
+
+spng_trns ColourKey(std::uint16_t r, std::uint16_t g, std::uint16_t b)
+{
+    spng_trns trns{};
+    trns.red = r;
+    trns.green = g;
+    trns.blue = b;
+    return trns;
+}
+
+class MediaPngLayout : public ::testing::TestWithParam<PngLayoutCase> {};
+
+TEST_P(MediaPngLayout, DecodesToRgba8)
+{
+    const PngLayoutCase& c = GetParam();
+    const auto decoded = PngCodec::Decode(EncodePngLayout(c));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, 2);
+    ASSERT_EQ(decoded->height, 1);
+    const std::uint8_t* p = decoded->rgba.data();
+    EXPECT_EQ((Color32{p[0], p[1], p[2], p[3]}), c.first);
+    EXPECT_EQ((Color32{p[4], p[5], p[6], p[7]}), c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, MediaPngLayout,
+    ::testing::Values(
+        PngLayoutCase{"grey8", SPNG_COLOR_TYPE_GRAYSCALE, 8, {0, 200}, {}, {}, {0, 0, 0, 255}, {200, 200, 200, 255}},
+        PngLayoutCase{"grey1", SPNG_COLOR_TYPE_GRAYSCALE, 1, {0b1000'0000}, {}, {}, {255, 255, 255, 255}, {0, 0, 0, 255}},
+        PngLayoutCase{"grey_alpha8", SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 8, {10, 20, 30, 40}, {}, {},
+                      {10, 10, 10, 20}, {30, 30, 30, 40}},
+        PngLayoutCase{"palette_with_alpha", SPNG_COLOR_TYPE_INDEXED, 8, {0, 1}, {{255, 0, 0, 0}, {0, 0, 255, 0}},
+                      PaletteAlpha(128), {255, 0, 0, 128}, {0, 0, 255, 255}},
+        PngLayoutCase{"rgb16", SPNG_COLOR_TYPE_TRUECOLOR, 16, {0xFF, 0xFF, 0x80, 0x80, 0, 0, 0, 0, 0x40, 0x40, 0xFF, 0xFF},
+                      {}, {}, {255, 128, 0, 255}, {0, 64, 255, 255}},
+        PngLayoutCase{"rgb_colour_key", SPNG_COLOR_TYPE_TRUECOLOR, 8, {1, 2, 3, 9, 9, 9}, {}, ColourKey(1, 2, 3),
+                      {1, 2, 3, 0}, {9, 9, 9, 255}}),
+    [](const ::testing::TestParamInfo<PngLayoutCase>& info) { return std::string(info.param.name); });
 
 class MediaBadImage : public ::testing::Test {
 protected:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -14,6 +17,11 @@ struct LetterboxCase {
     RectInt viewport;
     Vector2 pixelsPerPoint;
 };
+
+void PrintTo(const LetterboxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RenderLetterbox : public ::testing::TestWithParam<LetterboxCase> {};
 
