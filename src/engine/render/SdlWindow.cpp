@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace engine {
@@ -50,6 +51,11 @@ std::optional<Key> KeyOf(SDL_Keycode code)
     }
 }
 
+bool IsInvisibleDriver(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 } // namespace
 
 SdlWindow::SdlWindow(SoftwareRenderBackend& backend, WindowOptions options)
@@ -59,6 +65,13 @@ SdlWindow::SdlWindow(SoftwareRenderBackend& backend, WindowOptions options)
         throw StartupError(fmt::format("The window cannot open: {}. A desktop session (X11 or Wayland) is needed; "
                                        "run with --headless without one.",
                                        SDL_GetError()));
+    }
+    // Without a display SDL falls back to a driver that shows nothing; an
+    // invisible window that runs forever is worse than a clear failure.
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw StartupError("The window cannot open: no display found (DISPLAY and WAYLAND_DISPLAY are unset). "
+                           "A desktop session (X11 or Wayland) is needed; run with --headless without one.");
     }
     // The frame is already drawn in software at the window's size, so a GPU renderer
     // would only copy it; where no GPU driver exists (Xvfb, plain VMs) Mesa's JIT

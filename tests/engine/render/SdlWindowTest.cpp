@@ -187,22 +187,26 @@ TEST_F(RenderSdlWindow, WindowShowsTheHeadlessPixels)
     EXPECT_EQ(shown.GetPixel32(47 + 15, 15), (Color32{255, 0, 0, 255}));
 }
 
+// No display and no driver asked for, as when the app is started from a
+// plain console: SDL would fall back to a driver that shows nothing.
 TEST(RenderSdlWindowStart, WithoutADisplayIsAStartupErrorNamingTheWayOut)
 {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    ::unsetenv("SDL_VIDEODRIVER");
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SoftwareRenderBackend backend(10, 10);
     try {
         SdlWindow window(backend);
-        FAIL() << "the window opened without a display";
+        FAIL() << "a window opened without a display, on " << SDL_GetCurrentVideoDriver();
     } catch (const StartupError& error) {
-        EXPECT_NE(std::string(error.what()).find("--headless"), std::string::npos) << error.what();
+        const std::string message = error.what();
+        EXPECT_NE(message.find("no display"), std::string::npos) << message;
+        EXPECT_NE(message.find("--headless"), std::string::npos) << message;
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (display) {
         ::setenv("DISPLAY", saved.c_str(), 1);
     }
