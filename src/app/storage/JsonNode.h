@@ -17,6 +17,15 @@ struct JsonNode {
     std::vector<JsonNode> items;
     std::vector<std::pair<std::string, JsonNode>> members;
 
+    // The destructor is defined after the class: clang would otherwise need the member pair
+    // complete while it is still being built from this very class.
+    JsonNode() = default;
+    JsonNode(const JsonNode&) = default;
+    JsonNode(JsonNode&&) = default;
+    JsonNode& operator=(const JsonNode&) = default;
+    JsonNode& operator=(JsonNode&&) = default;
+    ~JsonNode();
+
     static JsonNode Null() { return {}; }
     static JsonNode Bool(bool value) {
         JsonNode node;
@@ -56,5 +65,7 @@ struct JsonNode {
         return nullptr;
     }
 };
+
+inline JsonNode::~JsonNode() = default;
 
 }  // namespace app
