@@ -35,6 +35,8 @@ struct Group {
     std::shared_ptr<ParamMap> Live2dSyncData::*map;
 };
 
+void PrintTo(const Group& group, std::ostream* out) { *out << group.name; }
+
 const Group Groups[] = {
     {"params", &Live2dSyncData::DataGroups, &Live2dSyncData::Cache},
     {"colours", &Live2dSyncData::RendererDataGroups, &Live2dSyncData::ColorCache},

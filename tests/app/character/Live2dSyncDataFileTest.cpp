@@ -124,6 +124,8 @@ struct DamagedFile {
     bool serialiserLogs;  // whether the envelope logs its own error line first
 };
 
+void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.name; }
+
 Bytes ValidEnvelope() {
     Live2dSyncData record;
     record.Init();
