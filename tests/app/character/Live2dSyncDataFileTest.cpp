@@ -102,6 +102,29 @@ TEST_F(Live2dSyncDataFile, EntriesKeepTheirOrderAndValuesAcrossSavesAndReloads) 
     EXPECT_EQ(*last->Cache->Find(12), (*last->DataGroups)[0]) << "list and map share the entry after a read";
 }
 
+// The maps in a file are not trusted: what the lists hold is what the record is.
+TEST_F(Live2dSyncDataFile, MapsEqualTheListsAfterALoadWhateverTheFileHeld) {
+    Live2dSyncData written;
+    written.Init();
+    written.UpdateParamGroup(12, 1.0f);
+    written.UpdateParamGroup(3, 2.0f);
+    written.RefreshData();
+    written.UpdateParamGroup(40, 3.0f);   // in the map only
+    (*written.Cache->Find(3))->Value = 9;  // shared, so the list sees it too
+    written.ColorCache->Add(6, Live2dSyncData::GetRendererData(6, engine::Color::Red()));
+    written.SaveSyncData();
+
+    const auto loaded = Load();
+    ASSERT_NE(loaded, nullptr);
+    loaded->Init();
+    EXPECT_EQ(Indices(*loaded->DataGroups), (std::vector<std::int32_t>{12, 3}));
+    ASSERT_EQ(loaded->Cache->Count(), 2);
+    EXPECT_EQ(*loaded->Cache->Find(3), (*loaded->DataGroups)[1]);
+    EXPECT_EQ((*loaded->DataGroups)[1]->Value, 9.0f);
+    EXPECT_EQ(loaded->Cache->Find(40), nullptr);
+    EXPECT_EQ(loaded->ColorCache->Count(), 0);
+}
+
 TEST_F(Live2dSyncDataFile, ReadyMadeBytesAreStoredUnchanged) {
     const Bytes bytes = ToBytes("not even an envelope");
     EXPECT_EQ(Live2dSyncData::SaveToPersistentDataPath(bytes), bytes);
