@@ -2,16 +2,21 @@
 # The idle app at 30 fps: CPU share of one core and resident memory, once in a
 # real window under Xvfb and once headless at the wall-clock pace.
 #
-#   bench/app/idle-app.sh [path/to/tobrin]      (SECONDS_MEASURED=20 by default)
+#   bench/app/idle-app.sh [path/to/tobrin ...]    (SECONDS_MEASURED=20 by default)
+#
+# Several binaries (say an older build as the reference) are measured one
+# after the other in the same run.
 #
 # CPU time is utime+stime from /proc/PID/stat over the measured stretch, after
 # a warm-up; memory is VmRSS and VmHWM from /proc/PID/status at its end.
 set -euo pipefail
 
-tobrin=${1:-build/h-benchui/apps/tobrin/tobrin}
+binaries=("${@:-build/h-benchui/apps/tobrin/tobrin}")
 measured=${SECONDS_MEASURED:-20}
 warmup=${SECONDS_WARMUP:-3}
-[[ -x $tobrin ]] || { echo "no tobrin binary at $tobrin (build a Release tree first)" >&2; exit 1; }
+for tobrin in "${binaries[@]}"; do
+    [[ -x $tobrin ]] || { echo "no tobrin binary at $tobrin (build a Release tree first)" >&2; exit 1; }
+done
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (Debian package xvfb)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -50,23 +55,30 @@ measure() {
 run_args=(--data "$work/data" --config "$work/config")
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 
-# Window: xvfb-run starts tobrin as its child; find it by parent id.
-xvfb-run -a -s "-screen 0 1280x1024x24" "$tobrin" "${run_args[@]}" >"$work/window.log" 2>&1 &
-xvfb=$!
-window=""
-for _ in $(seq 100); do
-    window=$(pgrep -P "$xvfb" -x tobrin || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || { echo "tobrin did not start under Xvfb:" >&2; cat "$work/window.log" >&2; exit 1; }
-measure window "$window"
-kill -TERM "$window"
-wait "$xvfb" || true
+measure_binary() {
+    local tobrin=$1
+    echo "$tobrin"
+    # Window: xvfb-run starts tobrin as its child; find it by parent id.
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$tobrin" "${run_args[@]}" >"$work/window.log" 2>&1 &
+    local xvfb=$! window=""
+    for _ in $(seq 100); do
+        window=$(pgrep -P "$xvfb" -x tobrin || true)
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || { echo "tobrin did not start under Xvfb:" >&2; cat "$work/window.log" >&2; exit 1; }
+    measure window "$window"
+    kill -TERM "$window"
+    wait "$xvfb" || true
 
-# Headless at 30 frames a second of wall time, long enough to cover the measurement.
-frames=$(((warmup + measured + 2) * 30))
-"$tobrin" --headless --realtime --frames "$frames" "${run_args[@]}" >"$work/headless.log" 2>&1 &
-headless=$!
-measure headless "$headless"
-wait "$headless"
+    # Headless at 30 frames a second of wall time, long enough to cover the measurement.
+    local frames=$(((warmup + measured + 2) * 30))
+    "$tobrin" --headless --realtime --frames "$frames" "${run_args[@]}" >"$work/headless.log" 2>&1 &
+    local headless=$!
+    measure headless "$headless"
+    wait "$headless"
+}
+
+for tobrin in "${binaries[@]}"; do
+    measure_binary "$tobrin"
+done

@@ -7,20 +7,22 @@
 
 namespace engine {
 
-std::vector<RectTransform*> LayoutGroup::Children() {
-    std::vector<RectTransform*> children;
+void LayoutGroup::CollectChildren(std::vector<RectTransform*>& children) {
+    children.clear();
     Transform& own = transform();
     const int count = ChildCount(own);
     for (int i = 0; i < count; ++i) {
         Transform& child = ChildAt(own, i);
         if (LayoutUtility::TakesPart(child)) children.push_back(RectOf(child));
     }
-    return children;
 }
 
 Vector2 LayoutGroup::PreferredSize() {
+    std::vector<RectTransform*> children;
+    CollectChildren(children);
     std::vector<Vector2> requested;
-    for (RectTransform* child : Children()) requested.push_back(RequestedSize(*child));
+    requested.reserve(children.size());
+    for (RectTransform* child : children) requested.push_back(RequestedSize(*child));
     RectTransform* own = RectOf(*this);
     return PreferredFor(requested, own ? own->rect().width : 0);
 }
@@ -28,25 +30,25 @@ Vector2 LayoutGroup::PreferredSize() {
 bool LayoutGroup::RebuildIfChanged() {
     RectTransform* own = RectOf(*this);
     if (!own) return false;
-    const std::vector<RectTransform*> children = Children();
-    std::vector<Vector2> requested;
-    requested.reserve(children.size());
-    for (RectTransform* child : children) requested.push_back(RequestedSize(*child));
+    // Checked every frame, so the buffers are kept and only refilled.
+    CollectChildren(children_);
+    requested_.clear();
+    for (RectTransform* child : children_) requested_.push_back(RequestedSize(*child));
 
     const Rect area = own->rect();
-    std::vector<float> inputs{area.width, area.height, padding.left, padding.right, padding.top, padding.bottom,
-                              static_cast<float>(childAlignment)};
-    AppendSettings(inputs);
-    for (Vector2 size : requested) {
-        inputs.push_back(size.x);
-        inputs.push_back(size.y);
+    inputs_.assign({area.width, area.height, padding.left, padding.right, padding.top, padding.bottom,
+                    static_cast<float>(childAlignment)});
+    AppendSettings(inputs_);
+    for (Vector2 size : requested_) {
+        inputs_.push_back(size.x);
+        inputs_.push_back(size.y);
     }
-    if (!forced_ && inputs == lastInputs_ && children == lastChildren_) return false;
+    if (!forced_ && inputs_ == lastInputs_ && children_ == lastChildren_) return false;
 
-    const std::vector<LayoutSlot> slots = Arrange(Vector2{area.width, area.height}, requested);
-    for (std::size_t i = 0; i < children.size() && i < slots.size(); ++i) Place(*children[i], slots[i]);
-    lastInputs_ = std::move(inputs);
-    lastChildren_ = children;
+    const std::vector<LayoutSlot> slots = Arrange(Vector2{area.width, area.height}, requested_);
+    for (std::size_t i = 0; i < children_.size() && i < slots.size(); ++i) Place(*children_[i], slots[i]);
+    lastInputs_.swap(inputs_);
+    lastChildren_.swap(children_);
     forced_ = false;
     ++rebuilds_;
     return true;

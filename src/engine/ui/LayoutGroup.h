@@ -36,9 +36,12 @@ protected:
     virtual void AppendSettings(std::vector<float>& inputs) const = 0;
 
 private:
-    std::vector<RectTransform*> Children();
+    void CollectChildren(std::vector<RectTransform*>& children);
     static void Place(RectTransform& child, const LayoutSlot& slot);
 
+    std::vector<RectTransform*> children_;
+    std::vector<Vector2> requested_;
+    std::vector<float> inputs_;
     std::vector<float> lastInputs_;
     std::vector<RectTransform*> lastChildren_;
     bool forced_ = true;

@@ -5,14 +5,14 @@
 namespace engine {
 
 PixelFrame PixelFrameOf(RectTransform& rect, Camera* camera, int targetHeight) {
-    Vector3 corners[4];
-    rect.GetWorldCorners(corners);
-    auto toPixels = [&](Vector3 world) {
-        const Vector2 screen = RectTransformUtility::WorldToScreenPoint(camera, world);
+    const Rect area = rect.rect();
+    auto toPixels = [&](float x, float y) {
+        const Vector2 screen = RectTransformUtility::WorldToScreenPoint(camera, rect.TransformPoint(Vector3{x, y, 0}));
         return Vector2{screen.x, static_cast<float>(targetHeight) - screen.y};
     };
-    // Corners come bottom-left, top-left, top-right, bottom-right.
-    return PixelFrame{toPixels(corners[0]), toPixels(corners[3]), toPixels(corners[1])};
+    // Three corners fix the frame; each world point walks the hierarchy, so the fourth is left out.
+    return PixelFrame{toPixels(area.xMin(), area.yMin()), toPixels(area.xMax(), area.yMin()),
+                      toPixels(area.xMin(), area.yMax())};
 }
 
 }  // namespace engine
