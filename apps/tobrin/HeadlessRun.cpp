@@ -31,8 +31,9 @@ void StepPaced(SceneTester& tester, long frames) {
 // The wall clock as the scene sees it, so a run's --now and --tz can be checked from outside.
 void LogWallClock(const char* moment, const engine::Clock& clock) {
     const auto utc = std::chrono::floor<std::chrono::seconds>(clock.UtcNow());
-    engine::Log::Info("Headless run {} at frame {}: wall clock {} in {} ({}Z)", moment, engine::Time::frameCount(),
-                      date::format("%FT%T", clock.LocalNow()), clock.TimeZone()->name(), date::format("%FT%T", utc));
+    engine::Log::Info("Headless run {} at frame {}: wall clock {} in {} ({}Z)", moment,
+                      engine::Time::frameCount(), date::format("%FT%T", clock.LocalNow()),
+                      clock.TimeZone()->name(), date::format("%FT%T", utc));
 }
 
 }  // namespace

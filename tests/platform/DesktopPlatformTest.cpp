@@ -17,8 +17,8 @@
 namespace platform {
 namespace {
 
-using ::testing::HasSubstr;
 using app::testing::TempFolder;
+using ::testing::HasSubstr;
 
 // An xdg-open on PATH that writes its arguments (count, then each ending in
 // NUL) to calls/<pid> in one rename, so a file seen is a finished call.
@@ -28,10 +28,13 @@ protected:
         std::filesystem::create_directories(bin / "");
         std::filesystem::create_directories(calls());
         const std::filesystem::path opener = bin / "xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\n"
-                                 "out='" << calls().string() << "/'$$\n"
-                                 "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$out.part\"\n"
-                                 "mv \"$out.part\" \"$out\"\n";
+        std::ofstream(opener)
+            << "#!/bin/sh\n"
+               "out='"
+            << calls().string()
+            << "/'$$\n"
+               "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$out.part\"\n"
+               "mv \"$out.part\" \"$out\"\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
         savedPath_ = path ? path : "";

@@ -1,3 +1,4 @@
+#include <date/date.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <date/date.h>
 
 #include "TestScene.h"
 #include "app/scene/DemoScene.h"
@@ -231,7 +230,8 @@ TEST_F(DemoSceneFixture, ScreenshotShowsTheFrameAndIsSavedAsPng) {
     ASSERT_EQ(before.height(), 1560);
     // The button's colour at its centre (row 0 is the top of the screen).
     const engine::Vector2 button = tester.ScreenCentre("BtnHello");
-    const engine::Color32 pixel = before.GetPixel32(static_cast<int>(button.x), 1560 - 1 - static_cast<int>(button.y) + 40);
+    const engine::Color32 pixel =
+        before.GetPixel32(static_cast<int>(button.x), 1560 - 1 - static_cast<int>(button.y) + 40);
     EXPECT_EQ(pixel.r, 237);
     EXPECT_EQ(pixel.g, 107);
     EXPECT_EQ(pixel.b, 92);

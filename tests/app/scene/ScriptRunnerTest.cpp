@@ -75,6 +75,7 @@ TEST_F(ScriptRunnerFixture, CommentsAndBlankLinesAreSkippedButCounted) {
 }
 
 struct FailureCase {
+    const char* name;
     const char* script;
     const char* message;  // the whole failure text
 };
@@ -88,31 +89,46 @@ TEST_P(ScriptRunnerFailure, NamesTheLineThatFailed) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptRunnerFailure,
     ::testing::Values(
-        FailureCase{"frames 1\ntap Form/BtnNone", "check.txt:2: no object at path 'Form/BtnNone'"},
-        FailureCase{"type Nobody hello", "check.txt:1: no object at path 'Nobody'"},
-        FailureCase{"expect-text Ghost 好", "check.txt:1: no object at path 'Ghost'"},
-        FailureCase{"tap", "check.txt:1: 'tap' needs a PATH"},
-        FailureCase{"type", "check.txt:1: 'type' needs a PATH and a TEXT"},
-        FailureCase{"tap BtnOk twice", "check.txt:1: 'tap' takes no more than that, got 'twice'"},
-        FailureCase{"type Label hello", "check.txt:1: no input field at path 'Label'"},
-        FailureCase{"tap Hidden/BtnHidden", "check.txt:1: object at path 'Hidden/BtnHidden' is inactive"},
-        FailureCase{"\n\nexpect-text Label 好 的", "check.txt:3: expected text '好 的' at 'Label', found '等待'"},
-        FailureCase{"tap BtnOk\nexpect-text Label 等待", "check.txt:2: expected text '等待' at 'Label', found '好 的'"},
-        FailureCase{"jump BtnOk", "check.txt:1: unknown command 'jump'"},
-        FailureCase{"Tap BtnOk", "check.txt:1: unknown command 'Tap'"},
-        FailureCase{"frames", "check.txt:1: 'frames' needs a number of frames"},
-        FailureCase{"frames ten", "check.txt:1: 'frames' needs a whole number from 0 to 108000, got 'ten'"},
-        FailureCase{"frames -1", "check.txt:1: 'frames' needs a whole number from 0 to 108000, got '-1'"},
-        FailureCase{"frames 2.5", "check.txt:1: 'frames' needs a whole number from 0 to 108000, got '2.5'"},
-        FailureCase{"frames 108001", "check.txt:1: 'frames' needs a whole number from 0 to 108000, got '108001'"},
-        FailureCase{"wait soon", "check.txt:1: 'wait' needs seconds from 0 to 3600, got 'soon'"},
-        FailureCase{"wait -0.5", "check.txt:1: 'wait' needs seconds from 0 to 3600, got '-0.5'"},
-        FailureCase{"wait inf", "check.txt:1: 'wait' needs seconds from 0 to 3600, got 'inf'"},
-        FailureCase{"wait 1s", "check.txt:1: 'wait' needs seconds from 0 to 3600, got '1s'"},
-        FailureCase{"screenshot", "check.txt:1: 'screenshot' needs a FILE"},
-        FailureCase{"screenshot /nonexistent-folder/a.png",
+        FailureCase{"MissingWidgetOnLineTwo", "frames 1\ntap Form/BtnNone",
+                    "check.txt:2: no object at path 'Form/BtnNone'"},
+        FailureCase{"TypeIntoMissingWidget", "type Nobody hello", "check.txt:1: no object at path 'Nobody'"},
+        FailureCase{"ExpectTextOfMissingWidget", "expect-text Ghost 好",
+                    "check.txt:1: no object at path 'Ghost'"},
+        FailureCase{"TapWithoutPath", "tap", "check.txt:1: 'tap' needs a PATH"},
+        FailureCase{"TypeWithoutPath", "type", "check.txt:1: 'type' needs a PATH and a TEXT"},
+        FailureCase{"TapWithExtraWord", "tap BtnOk twice",
+                    "check.txt:1: 'tap' takes no more than that, got 'twice'"},
+        FailureCase{"TypeIntoAText", "type Label hello", "check.txt:1: no input field at path 'Label'"},
+        FailureCase{"TapInactiveWidget", "tap Hidden/BtnHidden",
+                    "check.txt:1: object at path 'Hidden/BtnHidden' is inactive"},
+        FailureCase{"ExpectTextCountsBlankLines", "\n\nexpect-text Label 好 的",
+                    "check.txt:3: expected text '好 的' at 'Label', found '等待'"},
+        FailureCase{"ExpectTextAfterTap", "tap BtnOk\nexpect-text Label 等待",
+                    "check.txt:2: expected text '等待' at 'Label', found '好 的'"},
+        FailureCase{"UnknownCommand", "jump BtnOk", "check.txt:1: unknown command 'jump'"},
+        FailureCase{"CommandsAreCaseSensitive", "Tap BtnOk", "check.txt:1: unknown command 'Tap'"},
+        FailureCase{"FramesWithoutNumber", "frames", "check.txt:1: 'frames' needs a number of frames"},
+        FailureCase{"FramesNotANumber", "frames ten",
+                    "check.txt:1: 'frames' needs a whole number from 0 to 108000, got 'ten'"},
+        FailureCase{"FramesNegative", "frames -1",
+                    "check.txt:1: 'frames' needs a whole number from 0 to 108000, got '-1'"},
+        FailureCase{"FramesFraction", "frames 2.5",
+                    "check.txt:1: 'frames' needs a whole number from 0 to 108000, got '2.5'"},
+        FailureCase{"FramesTooMany", "frames 108001",
+                    "check.txt:1: 'frames' needs a whole number from 0 to 108000, got '108001'"},
+        FailureCase{"WaitNotANumber", "wait soon",
+                    "check.txt:1: 'wait' needs seconds from 0 to 3600, got 'soon'"},
+        FailureCase{"WaitNegative", "wait -0.5",
+                    "check.txt:1: 'wait' needs seconds from 0 to 3600, got '-0.5'"},
+        FailureCase{"WaitInfinite", "wait inf",
+                    "check.txt:1: 'wait' needs seconds from 0 to 3600, got 'inf'"},
+        FailureCase{"WaitWithUnit", "wait 1s", "check.txt:1: 'wait' needs seconds from 0 to 3600, got '1s'"},
+        FailureCase{"ScreenshotWithoutFile", "screenshot", "check.txt:1: 'screenshot' needs a FILE"},
+        FailureCase{"ScreenshotUnwritable", "screenshot /nonexistent-folder/a.png",
                     "check.txt:1: cannot write screenshot '/nonexistent-folder/a.png'"},
-        FailureCase{"quit now", "check.txt:1: 'quit' takes no more than that, got 'now'"}));
+        FailureCase{"QuitWithExtraWord", "quit now",
+                    "check.txt:1: 'quit' takes no more than that, got 'now'"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptRunnerFixture, RunFileReadsTheScriptAndNamesIt) {
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "runner-script.txt";

@@ -41,7 +41,8 @@ engine::Text& AddLabel(engine::Scene& scene, engine::GameObject& parent, const c
     return label;
 }
 
-engine::Button& AddButton(engine::Scene& scene, const char* name, engine::Transform& parent, Vector2 position) {
+engine::Button& AddButton(engine::Scene& scene, const char* name, engine::Transform& parent,
+                          Vector2 position) {
     engine::GameObject& object = Box(scene, name, parent, Vector2{200, 80}, position);
     object.AddComponent<engine::Image>().SetColor(engine::Color{0.2f, 0.4f, 0.8f, 1});
     return object.AddComponent<engine::Button>();
@@ -80,15 +81,18 @@ void TestScene::Build(engine::Scene& scene) {
     field.textComponent = &AddLabel(scene, input, "Text", "");
     field.onEndEdit.AddListener([&label](const std::string& text) { label.SetText(text); });
 
-    AddButton(scene, "BtnLink", form.transform(), Vector2{-200, 0})
-        .onClick.AddListener([] { engine::Application::OpenURL(LinkUrl); });
-    AddButton(scene, "BtnThrow", form.transform(), Vector2{200, 0})
-        .onClick.AddListener([] { throw std::runtime_error(ThrowText); });
+    AddButton(scene, "BtnLink", form.transform(), Vector2{-200, 0}).onClick.AddListener([] {
+        engine::Application::OpenURL(LinkUrl);
+    });
+    AddButton(scene, "BtnThrow", form.transform(), Vector2{200, 0}).onClick.AddListener([] {
+        throw std::runtime_error(ThrowText);
+    });
 
     engine::GameObject& pad = Box(scene, "Pad", form.transform(), Vector2{300, 300}, Vector2{-150, -300});
     pad.AddComponent<engine::Image>();
     pad.AddComponent<DragRecorder>();
-    Box(scene, "PinchArea", form.transform(), Vector2{300, 300}, Vector2{200, -300}).AddComponent<PinchRecorder>();
+    Box(scene, "PinchArea", form.transform(), Vector2{300, 300}, Vector2{200, -300})
+        .AddComponent<PinchRecorder>();
 
     engine::GameObject& hidden = Box(scene, "Hidden", form.transform(), Vector2{200, 80}, Vector2{0, -600});
     AddButton(scene, "BtnHidden", hidden.transform(), Vector2{0, 0});

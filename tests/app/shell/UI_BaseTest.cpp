@@ -104,8 +104,8 @@ TEST_F(UI_BaseFixture, ActiveReadsTheAlphaNotIsShow) {
         bool active;
     };
     const Case cases[] = {
-        {true, 1.0f, true},  {true, 0.99f, false}, {true, 0.5f, false},
-        {false, 0.0f, false}, {false, 1.0f, true}, {false, 1.5f, true},
+        {true, 1.0f, true},   {true, 0.99f, false}, {true, 0.5f, false},
+        {false, 0.0f, false}, {false, 1.0f, true},  {false, 1.5f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shown " << c.shown << ", alpha " << c.alphaAfterwards);

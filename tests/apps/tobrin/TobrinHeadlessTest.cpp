@@ -14,10 +14,10 @@
 namespace app {
 namespace {
 
-using ::testing::HasSubstr;
 using app::testing::CommandResult;
 using app::testing::ReadBytes;
 using app::testing::TempFolder;
+using ::testing::HasSubstr;
 
 // The real binary, headless, with no display to reach and its folders in a scratch folder.
 class TobrinHeadless : public ::testing::Test {
@@ -57,7 +57,8 @@ TEST_F(TobrinHeadless, DemoButtonChangesTheTextAndTheScreenshotIsWritten) {
                                "expect-text DemoWindow/HelloText 你好，Tobrin！\n"
                                "tap DemoWindow/BtnHello\n"
                                "expect-text DemoWindow/HelloText 已点击\n"
-                               "screenshot " + shot.string() + "\n");
+                               "screenshot " +
+                                   shot.string() + "\n");
 
     const CommandResult result = RunScript(script);
 
@@ -73,9 +74,9 @@ TEST_F(TobrinHeadless, SameScriptGivesByteIdenticalScreenshots) {
         return "wait 1.5\n" + std::string(press ? "tap BtnHello\n" : "") + "frames 10\nscreenshot " +
                (scratch / name).string() + "\n";
     };
-    for (const auto& [script, name, press] : {std::tuple{"one.txt", "one.png", true},
-                                              std::tuple{"two.txt", "two.png", true},
-                                              std::tuple{"unpressed.txt", "unpressed.png", false}}) {
+    for (const auto& [script, name, press] :
+         {std::tuple{"one.txt", "one.png", true}, std::tuple{"two.txt", "two.png", true},
+          std::tuple{"unpressed.txt", "unpressed.png", false}}) {
         const CommandResult result = RunScript(Script(script, shotText(name, press)));
         ASSERT_EQ(result.exitCode, 0) << result.err;
     }
@@ -85,7 +86,8 @@ TEST_F(TobrinHeadless, SameScriptGivesByteIdenticalScreenshots) {
 }
 
 TEST_F(TobrinHeadless, ScreenshotOptionWritesTheLastFrame) {
-    const CommandResult result = Tobrin({"--headless", "--frames", "3", "--screenshot", (scratch / "last.png").string()});
+    const CommandResult result =
+        Tobrin({"--headless", "--frames", "3", "--screenshot", (scratch / "last.png").string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     engine::Texture2D image(1, 1);
     EXPECT_TRUE(image.LoadImage(ReadBytes(scratch / "last.png")));
@@ -123,9 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "(2026-01-01T04:59:58Z)",
                       "Headless run ends at frame 90: wall clock 2026-01-01T00:00:01 in America/New_York "
                       "(2026-01-01T05:00:01Z)"},
-        WallClockCase{"UTC", "2024-02-29T12:00:00",
-                      "Headless run starts at frame 0: wall clock 2024-02-29T12:00:00 in UTC (2024-02-29T12:00:00Z)",
-                      "Headless run ends at frame 90: wall clock 2024-02-29T12:00:03 in UTC (2024-02-29T12:00:03Z)"}));
+        WallClockCase{
+            "UTC", "2024-02-29T12:00:00",
+            "Headless run starts at frame 0: wall clock 2024-02-29T12:00:00 in UTC (2024-02-29T12:00:00Z)",
+            "Headless run ends at frame 90: wall clock 2024-02-29T12:00:03 in UTC (2024-02-29T12:00:03Z)"}));
 
 struct BadScriptCase {
     const char* name;
@@ -145,9 +148,11 @@ TEST_P(TobrinBadScript, ExitsWithTheFailingLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, TobrinBadScript,
     ::testing::Values(
-        BadScriptCase{"NoSuchWidget", "frames 1\ntap DemoWindow/BtnNope\n", ":2: no object at path 'DemoWindow/BtnNope'"},
+        BadScriptCase{"NoSuchWidget", "frames 1\ntap DemoWindow/BtnNope\n",
+                      ":2: no object at path 'DemoWindow/BtnNope'"},
         BadScriptCase{"UnknownCommand", "tap BtnHello\n\nclick BtnHello\n", ":3: unknown command 'click'"},
-        BadScriptCase{"BadNumber", "frames many\n", ":1: 'frames' needs a whole number from 0 to 108000, got 'many'"},
+        BadScriptCase{"BadNumber", "frames many\n",
+                      ":1: 'frames' needs a whole number from 0 to 108000, got 'many'"},
         BadScriptCase{"TextDiffers", "expect-text HelloText 已点击\n",
                       ":1: expected text '已点击' at 'HelloText', found '你好，Tobrin！'"},
         BadScriptCase{"LaterLinesDoNotRun", "tap Nowhere\nquit\n", ":1: no object at path 'Nowhere'"}),
