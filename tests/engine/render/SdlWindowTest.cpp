@@ -33,9 +33,9 @@ protected:
         xvfb_ = std::make_unique<XvfbServer>();
         ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-        // Xvfb's GL is Mesa's software driver, whose one-time allocations
-        // LeakSanitizer reports once it is unloaded; SDL's own software
-        // renderer on a plain X11 framebuffer shows the frame without GL.
+        // Whatever SDL_RENDER_DRIVER says: Xvfb's GL is Mesa's software
+        // driver, whose one-time allocations LeakSanitizer reports once it
+        // is unloaded, so these windows stay on SDL's software renderer.
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     }
