@@ -30,7 +30,6 @@
 #include <fmt/format.h>
 
 #include <cstdint>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,10 +128,10 @@ private:
         listRect.anchorMax = Vector2{1, 1};
         listRect.sizeDelta = Vector2{0, 0};
         list.AddComponent<CanvasGroup>().alpha = 0.9f;
-        auto& column_ = list.AddComponent<VerticalLayoutGroup>();
-        column_.spacing = 2;
-        column_.padding = RectOffset{4, 4, 4, 4};
-        layouts_.push_back(&column_);
+        auto& listLayout = list.AddComponent<VerticalLayoutGroup>();
+        listLayout.spacing = 2;
+        listLayout.padding = RectOffset{4, 4, 4, 4};
+        layouts_.push_back(&listLayout);
         for (int item = 0; item < RowsPerWindow; ++item) AddRow(list.transform(), item);
     }
 
