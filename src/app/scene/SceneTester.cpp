@@ -40,10 +40,18 @@ SceneTester::SceneTester(const Builder& build, SceneTesterOptions options)
     engine_ = std::make_unique<engine::Engine>(clock_);
     engine_->SetRenderHook([this] { frames_.DrawFrame(scene()); });
     ActiveScene::Set(&scene());
-    build(scene());
+    try {
+        build(scene());
+    } catch (...) {
+        // No destructor runs for a half-made tester; nothing may point into it.
+        Release();
+        throw;
+    }
 }
 
-SceneTester::~SceneTester() {
+SceneTester::~SceneTester() { Release(); }
+
+void SceneTester::Release() {
     engine_.reset();
     ActiveScene::Set(nullptr);
     engine::Text::SetDefaultShaper(nullptr);

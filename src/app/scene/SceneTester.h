@@ -101,6 +101,8 @@ public:
 
 private:
     void Touch(int finger, engine::Vector2 position, bool down);
+    // Ends the engine and clears what the tester set globally.
+    void Release();
 
     engine::LogCapture log_;
     engine::ManualClock clock_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "app/scene/DemoScene.h"
 #include "app/scene/DemoWindow.h"
 #include "app/scene/SceneTester.h"
+#include "app/shell/ActiveScene.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -199,6 +202,13 @@ TEST(SceneTester, UnknownZoneFails) {
     SceneTesterOptions options;
     options.timeZone = "Nowhere/Atlantis";
     EXPECT_ANY_THROW(SceneTester(scenetest::TestScene::Build, options));
+}
+
+TEST(SceneTester, FailingBuilderLeavesNothingPointingAtTheTester) {
+    EXPECT_THROW(SceneTester([](engine::Scene&) { throw std::runtime_error("layout broken"); }),
+                 std::runtime_error);
+    EXPECT_EQ(ActiveScene::TryGet(), nullptr);
+    EXPECT_EQ(engine::Application::platform(), nullptr);
 }
 
 class DemoSceneFixture : public ::testing::Test {
