@@ -143,9 +143,12 @@ void SceneTester::Pinch(std::string_view path, float fromDistance, float toDista
 }
 
 void SceneTester::Type(std::string_view path, std::string_view text) {
-    if (!Find(path).GetComponent<engine::InputField>())
-        throw SceneTesterError(fmt::format("no input field at path '{}'", path));
+    engine::InputField* field = Find(path).GetComponent<engine::InputField>();
+    if (!field) throw SceneTesterError(fmt::format("no input field at path '{}'", path));
     Tap(path);
+    // Typing into a field the tap did not reach would pass silently.
+    if (!field->isFocused())
+        throw SceneTesterError(fmt::format("input field at path '{}' did not take the tap", path));
     engine::Input::InjectText(std::string(text));
     StepFrames(1);
     engine::Input::InjectKeyDown(engine::Key::Return);

@@ -127,6 +127,16 @@ TEST_F(TestSceneFixture, TypeIntoSomethingElseFails) {
     EXPECT_EQ(tester.ReadText("Label"), scenetest::TestScene::LabelStart);
 }
 
+TEST_F(TestSceneFixture, TypeIntoAFieldTheTapCannotReachFails) {
+    try {
+        tester.Type("LockedInput", "x");
+        ADD_FAILURE() << "typing did not fail";
+    } catch (const SceneTesterError& error) {
+        EXPECT_EQ(std::string(error.what()), "input field at path 'LockedInput' did not take the tap");
+    }
+    EXPECT_EQ(Component<engine::InputField>("LockedInput").text(), "");
+}
+
 TEST_F(TestSceneFixture, LogCapturesHandlerLinesAndFailures) {
     tester.Tap("BtnOk");
     tester.Tap("BtnThrow");

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -80,6 +81,14 @@ void TestScene::Build(engine::Scene& scene) {
     auto& field = input.AddComponent<engine::InputField>();
     field.textComponent = &AddLabel(scene, input, "Text", "");
     field.onEndEdit.AddListener([&label](const std::string& text) { label.SetText(text); });
+
+    // A field under a group that lets no input through.
+    engine::GameObject& locked = Box(scene, "Locked", form.transform(), Vector2{400, 80}, Vector2{0, 100});
+    locked.AddComponent<engine::CanvasGroup>().interactable = false;
+    engine::GameObject& lockedInput =
+        Box(scene, "LockedInput", locked.transform(), Vector2{400, 80}, Vector2{0, 0});
+    lockedInput.AddComponent<engine::Image>();
+    lockedInput.AddComponent<engine::InputField>().textComponent = &AddLabel(scene, lockedInput, "Text", "");
 
     AddButton(scene, "BtnLink", form.transform(), Vector2{-200, 0}).onClick.AddListener([] {
         engine::Application::OpenURL(LinkUrl);

@@ -48,6 +48,7 @@ public:
 //   RootCanvas/Form/Layout/Row/BtnOk     sets Label to "好 的" and logs "BtnOk pressed"
 //   RootCanvas/Form/Label                a text, "等待"
 //   RootCanvas/Form/NameInput            an input field; its end edit goes to Label
+//   RootCanvas/Form/Locked/LockedInput   an input field under a non-interactable group
 //   RootCanvas/Form/BtnLink              opens LinkUrl
 //   RootCanvas/Form/BtnThrow             throws from its click handler
 //   RootCanvas/Form/Pad                  a DragRecorder
