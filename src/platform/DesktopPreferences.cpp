@@ -1,0 +1,179 @@
+#include "platform/DesktopPreferences.h"
+
+#include <date/date.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+class ReplaceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void FailWith(std::string_view what, const std::filesystem::path& path) {
+    throw ReplaceError(fmt::format("{} {}: {}", what, path.string(), std::strerror(errno)));
+}
+
+void WriteAll(int fd, std::string_view text, const std::filesystem::path& path) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) FailWith("cannot write", path);
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Writes a temporary file beside target and renames it over target; the folder is
+// flushed too, as the rename is only durable once its entry is on disk.
+void ReplaceFile(const std::filesystem::path& target, std::string_view text) {
+    const std::filesystem::path folder = target.parent_path();
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) throw ReplaceError(fmt::format("cannot create {}: {}", folder.string(), made.message()));
+
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) FailWith("cannot create a temporary file in", folder);
+    try {
+        WriteAll(fd, text, temp);
+        if (::fsync(fd) != 0) FailWith("cannot flush", temp);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        FailWith("cannot replace", target);
+    }
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) FailWith("cannot open", folder);
+    const int synced = ::fsync(folderFd);
+    ::close(folderFd);
+    if (synced != 0) FailWith("cannot flush", folder);
+}
+
+// A damaged file is kept for a look later, named by the time of the move and never
+// over an earlier one.
+std::filesystem::path AsidePath(const std::filesystem::path& file, const engine::Clock& clock) {
+    const auto now = std::chrono::floor<std::chrono::seconds>(clock.UtcNow());
+    const std::string stem = file.string() + ".corrupt-" + date::format("%Y%m%dT%H%M%SZ", now);
+    std::filesystem::path aside = stem;
+    std::error_code error;
+    for (int copy = 2; std::filesystem::exists(aside, error); ++copy)
+        aside = fmt::format("{}-{}", stem, copy);
+    return aside;
+}
+
+void MoveAside(const std::filesystem::path& file, const engine::Clock& clock, std::string_view reason) {
+    const std::filesystem::path aside = AsidePath(file, clock);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        engine::Log::Error(
+            "Preferences file {} is damaged ({}) and cannot be moved aside: {}; starting without "
+            "preferences",
+            file.string(), reason, error.message());
+        return;
+    }
+    engine::Log::Error("Preferences file {} is damaged ({}); moved to {}; starting without preferences",
+                       file.string(), reason, aside.string());
+}
+
+}  // namespace
+
+DesktopPreferences::DesktopPreferences(const std::filesystem::path& folder, const engine::Clock& clock)
+    : file_(folder / FileName) {
+    Load(clock);
+}
+
+void DesktopPreferences::Load(const engine::Clock& clock) {
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error)) return;
+    std::ifstream in(file_, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file_, error) || !in) {
+        engine::Log::Error("Preferences file {} cannot be read; starting without preferences",
+                           file_.string());
+        return;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        MoveAside(file_, clock, "not valid JSON");
+        return;
+    }
+    if (!parsed.is_object()) {
+        MoveAside(file_, clock, "not a JSON object");
+        return;
+    }
+    values_ = std::move(parsed);
+}
+
+bool DesktopPreferences::HasKey(const std::string& key) const { return values_.contains(key); }
+
+std::optional<std::int32_t> DesktopPreferences::GetInt(const std::string& key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end() || !found->is_number_integer()) return std::nullopt;
+    // Unsigned and signed JSON integers alike; a value the store could not have written reads as absent.
+    if (found->is_number_unsigned()) {
+        const auto value = found->get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+        return static_cast<std::int32_t>(value);
+    }
+    const auto value = found->get<std::int64_t>();
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::string> DesktopPreferences::GetString(const std::string& key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+void DesktopPreferences::SetInt(const std::string& key, std::int32_t value) {
+    values_[key] = value;
+    Save();
+}
+
+void DesktopPreferences::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    Save();
+}
+
+void DesktopPreferences::DeleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) Save();
+}
+
+void DesktopPreferences::Save() const {
+    try {
+        // Bytes that are not UTF-8 are written as U+FFFD rather than failing the write.
+        ReplaceFile(file_, values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+    } catch (const ReplaceError& failure) {
+        engine::Log::Error("Preferences not saved: {}", failure.what());
+    }
+}
+
+}  // namespace platform
