@@ -232,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MediaBadImage : public ::testing::Test {
 protected:
-    std::filesystem::path dir_ = std::filesystem::path(TOBRIN_BINARY_DIR) / "test-media-bad-images";
+    // One folder per test: ctest runs the tests of this fixture in parallel processes.
+    std::filesystem::path dir_ = std::filesystem::path(TOBRIN_BINARY_DIR) / "test-media-bad-images" /
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
 
     void SetUp() override { std::filesystem::create_directories(dir_); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
