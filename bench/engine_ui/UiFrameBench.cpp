@@ -1,9 +1,9 @@
 // One frame of a 500-element canvas (texts with Chinese, images and buttons
 // under nested canvas groups and layout groups): update, layout and headless
-// render. Once with every text changed and every layout dirty, once with
-// nothing changed (the frame is left as drawn), and once with nothing changed
-// but drawn again all the same, which shows what the text, layout and mesh
-// caches alone save.
+// render. Once with every text changed and every layout dirty, once with one
+// text changed, once with nothing changed (the frame is left as drawn), and
+// once with nothing changed but drawn again all the same, which shows what the
+// text, layout and mesh caches alone save.
 
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
@@ -86,6 +86,13 @@ public:
     {
         SetTexts(++generation_);
         for (LayoutGroup* group : layouts_) group->SetDirty();
+    }
+
+    // Gives one text a value it never had, as a ticking clock does.
+    void ChangeOneText()
+    {
+        ++generation_;
+        texts_.front()->SetText(fmt::format("{:02}:{:02}", generation_ / 60 % 24, generation_ % 60));
     }
 
     void Step() { engine_.Step(); }
@@ -201,6 +208,16 @@ void FrameEverythingChanged(benchmark::State& state)
     state.counters["texts"] = static_cast<double>(canvas.textCount());
 }
 
+void FrameOneTextChanged(benchmark::State& state)
+{
+    BenchCanvas canvas;
+    for (auto _ : state) {
+        canvas.ChangeOneText();
+        canvas.Step();
+    }
+    state.counters["texts"] = static_cast<double>(canvas.textCount());
+}
+
 void FrameNothingChanged(benchmark::State& state)
 {
     BenchCanvas canvas;
@@ -223,6 +240,7 @@ void FrameNothingChangedRedrawn(benchmark::State& state)
 }
 
 BENCHMARK(FrameEverythingChanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(FrameOneTextChanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(FrameNothingChanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(FrameNothingChangedRedrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -243,7 +261,7 @@ public:
         if (changed == times_.end()) {
             return;
         }
-        for (const char* unchanged : {"FrameNothingChanged", "FrameNothingChangedRedrawn"}) {
+        for (const char* unchanged : {"FrameOneTextChanged", "FrameNothingChanged", "FrameNothingChangedRedrawn"}) {
             const auto found = times_.find(unchanged);
             if (found != times_.end() && found->second > 0)
                 GetOutputStream() << fmt::format("FrameEverythingChanged / {}: {:.2f}\n", unchanged,
