@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "app/shell/SingletonMono.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+namespace app {
+
+// The character controller: here only its voice greetings and whether taps are answered.
+class Live2dController : public SingletonMono<Live2dController> {
+public:
+    // Taps on the character are answered; also switched by other windows.
+    bool CanInteract = false;
+    // Plays all voice lines.
+    engine::Ref<engine::AudioSource> AudioComp;
+    std::shared_ptr<engine::AudioClip> WelcomeClip;
+    std::shared_ptr<engine::AudioClip> FirstLookClip;
+    // A one-shot line is playing; taps wait for it to end.
+    bool AudioBlocked = false;
+
+    void PlayWelcomeAudio();
+    void PlayFirstLookAudio();
+
+private:
+    void PlayBlockingClip(const std::shared_ptr<engine::AudioClip>& clip);
+};
+
+}  // namespace app
