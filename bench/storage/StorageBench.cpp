@@ -1,8 +1,8 @@
 // The record envelope on three graphs: 2,000 reminders, a design set with 200 photos and the
 // shared 2,000-reminder fixture written by the platform serialiser. Write is Serialize then
-// Compress and Read is DeCompress then DeSerialize, as every save and load does; the codec
-// and gzip alone are timed too, to see where the time goes. compare-mono runs the platform
-// serialiser on the same graphs beside this.
+// Compress and Read is DeCompress then DeSerialize, as every save and load does; the codec,
+// the generic graph reader and gzip alone are timed too, to see where the time goes.
+// compare-mono runs the platform serialiser on the same graphs beside this.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 
 #include "BenchGraphs.h"
 #include "app/storage/DataUtility.h"
+#include "nrbf/Reader.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ void RegisterGraph(const std::string& name, std::shared_ptr<const Graph<Record>>
     });
     benchmark::RegisterBenchmark(("DeSerialize/" + name).c_str(), [graph](benchmark::State& state) {
         for (auto _ : state) benchmark::DoNotOptimize(DataUtility::DeSerialize<Record>(graph->raw));
+        Sizes(state, *graph);
+    });
+    // The generic graph alone, without typed records: the split of DeSerialize.
+    benchmark::RegisterBenchmark(("ReadGraph/" + name).c_str(), [graph](benchmark::State& state) {
+        for (auto _ : state) benchmark::DoNotOptimize(nrbf::Reader::Read(graph->raw));
         Sizes(state, *graph);
     });
     benchmark::RegisterBenchmark(("Compress/" + name).c_str(), [graph](benchmark::State& state) {

@@ -59,7 +59,9 @@ public:
     }
     // Members are matched by name; one the class declares but the stream lacks is an error.
     void Load(T& object, const Node& node, GraphReader& reader) const {
-        for (const auto& member : members_) member.load(object, reader.Member(node, member.name), reader);
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            members_[i].load(object, reader.Member(node, i, members_[i].name), reader);
+        }
     }
 
 private:

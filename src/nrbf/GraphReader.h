@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,26 +30,32 @@ public:
         std::int32_t version;
     };
 
+    // nodeCount: how many nodes the document has, to make room for them at once.
+    explicit GraphReader(std::size_t nodeCount = 0) { objects_.reserve(nodeCount); }
+
     // The object already built from this node for this schema, or nullptr.
     template <class T>
     std::shared_ptr<T> Known(const Node& node, const TypeSchema& schema) {
-        const auto found = objects_.find(&node);
-        if (found == objects_.end()) return nullptr;
-        if (found->second.schema != &schema) {
+        if (node.index >= objects_.size() || objects_[node.index].schema == nullptr) return nullptr;
+        const Entry& found = objects_[node.index];
+        if (found.schema != &schema) {
             throw SerializationError(fmt::format("object {} is used both as {} and as {}", node.id,
-                                                 found->second.schema->typeName, schema.typeName));
+                                                 found.schema->typeName, schema.typeName));
         }
-        if (found->second.inProgress) throw SerializationError(fmt::format("object {} refers to itself", node.id));
-        return std::static_pointer_cast<T>(found->second.object);
+        if (found.inProgress) throw SerializationError(fmt::format("object {} refers to itself", node.id));
+        return std::static_pointer_cast<T>(found.object);
     }
     void Begin(const Node& node, const TypeSchema& schema, std::shared_ptr<void> object) {
-        objects_[&node] = Entry{&schema, std::move(object), true};
+        if (node.index >= objects_.size()) objects_.resize(node.index + 1);
+        objects_[node.index] = Entry{&schema, std::move(object), true};
     }
-    void Finish(const Node& node) { objects_[&node].inProgress = false; }
+    void Finish(const Node& node) { objects_[node.index].inProgress = false; }
 
     // The object node a value must be for a schema of class kind (record, list, dictionary).
     const Node& Object(const Value& value, const TypeSchema& schema, std::string_view where) const;
     const Value& Member(const Node& node, std::string_view name) const;
+    // The same, looked for first at the place where the binding expects it.
+    const Value& Member(const Node& node, std::size_t expected, std::string_view name) const;
     const Node& StringNode(const Value& value, std::string_view where) const;
 
     std::int32_t Enum(const Value& value, const TypeSchema& schema, std::string_view where) const;
@@ -66,12 +71,17 @@ public:
     }
 
 private:
+    // Whether objects of this class record are of the schema's class.
+    bool Matches(const ClassInfo& info, const TypeSchema& schema) const;
+
     struct Entry {
         const TypeSchema* schema = nullptr;
         std::shared_ptr<void> object;
         bool inProgress = false;
     };
-    std::unordered_map<const Node*, Entry> objects_;
+    // By node index; an entry without schema is a node not built yet.
+    std::vector<Entry> objects_;
+    mutable std::vector<std::pair<const ClassInfo*, const TypeSchema*>> matched_;
 };
 
 }  // namespace nrbf

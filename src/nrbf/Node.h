@@ -26,6 +26,7 @@ class Node {
 public:
     NodeKind kind = NodeKind::Object;
     std::int32_t id = 0;  // the stream's object id when read; the writer assigns its own
+    std::uint32_t index = 0;  // its place among the nodes of its document
 
     // Object
     const ClassInfo* classInfo = nullptr;
@@ -50,8 +51,15 @@ public:
     // The value of the member called name, or nullptr when the class has no such member.
     const Value* Member(std::string_view name) const {
         if (!classInfo) return nullptr;
-        const int index = classInfo->MemberIndex(name);
-        return index < 0 ? nullptr : &values[static_cast<std::size_t>(index)];
+        const int found = classInfo->MemberIndex(name);
+        return found < 0 ? nullptr : &values[static_cast<std::size_t>(found)];
+    }
+    // The same, looked for first at the place where the binding expects it.
+    const Value* Member(std::size_t expected, std::string_view name) const {
+        if (classInfo && expected < classInfo->members.size() && classInfo->members[expected].name == name) {
+            return &values[expected];
+        }
+        return Member(name);
     }
 };
 

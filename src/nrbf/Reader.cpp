@@ -7,6 +7,7 @@
 #include <utf8.h>
 
 #include "nrbf/ByteReader.h"
+#include "nrbf/ObjectTable.h"
 #include "nrbf/SerializationError.h"
 
 namespace nrbf {
@@ -75,7 +76,7 @@ std::string Repaired(std::string text) {
 
 class StreamReader {
 public:
-    StreamReader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+    StreamReader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits), objects_(bytes.size()) {}
 
     Document Run() {
         const std::int32_t rootId = ReadHeader();
@@ -92,9 +93,9 @@ public:
             throw SerializationError(fmt::format("{} bytes follow the MessageEnd record", in_.Remaining()));
         }
         ResolveReferences();
-        const auto root = objects_.find(rootId);
-        if (root == objects_.end()) throw SerializationError(fmt::format("root object {} is never defined", rootId));
-        doc_.root = root->second;
+        Node* root = objects_.Find(rootId);
+        if (root == nullptr) throw SerializationError(fmt::format("root object {} is never defined", rootId));
+        doc_.root = root;
         return std::move(doc_);
     }
 
@@ -149,7 +150,7 @@ private:
 
     void Register(Node& node, std::int32_t id) {
         if (id == 0) throw SerializationError("object id 0 is not allowed");
-        if (!objects_.emplace(id, &node).second) throw SerializationError(fmt::format("object id {} is defined twice", id));
+        if (!objects_.Add(id, &node)) throw SerializationError(fmt::format("object id {} is defined twice", id));
         node.id = id;
     }
 
@@ -331,6 +332,7 @@ private:
             node.values.reserve(static_cast<std::size_t>(total));
             for (std::uint64_t i = 0; i < total; ++i) node.values.push_back(ReadPrimitive(element.primitive));
         } else {
+            node.values.reserve(static_cast<std::size_t>(total));
             Push(node, static_cast<std::size_t>(total));
         }
         return &node;
@@ -437,11 +439,11 @@ private:
 
     void ResolveReferences() {
         for (const Fixup& fixup : fixups_) {
-            const auto found = objects_.find(fixup.id);
-            if (found == objects_.end()) {
+            Node* found = objects_.Find(fixup.id);
+            if (found == nullptr) {
                 throw SerializationError(fmt::format("reference to object {} that the stream never defines", fixup.id));
             }
-            fixup.node->values[fixup.index] = found->second;
+            fixup.node->values[fixup.index] = found;
         }
     }
 
@@ -449,7 +451,7 @@ private:
     ReadLimits limits_;
     Document doc_;
     std::unordered_map<std::int32_t, std::string> libraries_;
-    std::unordered_map<std::int32_t, Node*> objects_;
+    ObjectTable objects_;
     std::unordered_map<std::int32_t, const ClassInfo*> metadata_;
     std::vector<Fixup> fixups_;
     std::vector<Frame> stack_;

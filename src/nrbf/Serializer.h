@@ -39,7 +39,7 @@ std::shared_ptr<T> FromDocument(const Document& document) {
     if (root->ClassName() != schema.typeName) {
         throw InvalidCastError(fmt::format("the root is a '{}', not a '{}'", root->ClassName(), schema.typeName));
     }
-    GraphReader reader;
+    GraphReader reader(document.NodeCount());
     std::shared_ptr<T> result;
     Codec<std::shared_ptr<T>>::FromValue(result, const_cast<Node*>(root), reader, schema.typeName);
     return result;

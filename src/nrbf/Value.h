@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -12,10 +13,15 @@ struct Null {
     bool operator==(const Null&) const = default;
 };
 
-// System.Decimal travels as its invariant-culture text.
+// System.Decimal travels as its invariant-culture text. Held by pointer: decimals are rare,
+// and a plain string would make every value of every graph twice as large.
 struct Decimal {
-    std::string text;
-    bool operator==(const Decimal&) const = default;
+    explicit Decimal(std::string value = {}) : text(std::make_shared<const std::string>(std::move(value))) {}
+    const std::string& Text() const { return *text; }
+    bool operator==(const Decimal& other) const { return *text == *other.text; }
+
+private:
+    std::shared_ptr<const std::string> text;
 };
 
 struct TimeSpan {

@@ -1,5 +1,6 @@
 #include "nrbf/Writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -26,11 +27,10 @@ public:
         I32(-1);
         I32(1);
         I32(0);
-        queue_.push_back(&root);
+        queue_.emplace_back(&root, rootId);
         while (!queue_.empty()) {
-            const Node* node = queue_.front();
+            const auto [node, id] = queue_.front();
             queue_.pop_front();
-            const std::int32_t id = ids_.at(node);
             if (node->kind == NodeKind::Array) {
                 WriteArray(*node, id);
             } else {
@@ -46,18 +46,42 @@ private:
         std::int32_t objectId;
         const ClassInfo* info;
     };
+    // What an object of one class record needs, settled by the first object written with it
+    // so that later ones skip the lookups by name.
+    struct ClassPlan {
+        enum class Record { Unknown, Reference, Full };
+        bool librariesWritten = false;
+        Record record = Record::Unknown;
+        std::int32_t metadataId = 0;
+    };
 
     // The platform's id generator: every lookup but a repeat of the one before takes a number.
-    std::int32_t Lookup(const void* key, bool& isNew) {
+    std::int32_t Lookup(const Node* key, bool& isNew) {
         if (key == previous_) {
             isNew = false;
             return previousId_;
         }
-        const auto [it, inserted] = ids_.try_emplace(key, currentId_);
+        std::int32_t& id = IdSlot(key, isNew);
+        if (isNew) id = currentId_;
         ++currentId_;
-        isNew = inserted;
         previous_ = key;
-        previousId_ = it->second;
+        previousId_ = id;
+        return id;
+    }
+
+    // The id kept for a node. Nodes of one document are numbered, so a table indexed by that
+    // number holds the ids; a node that finds its place taken (one of another document) goes
+    // to the map.
+    std::int32_t& IdSlot(const Node* node, bool& isNew) {
+        if (node->index >= idsByIndex_.size()) {
+            idsByIndex_.resize(std::max<std::size_t>(node->index + 1, idsByIndex_.size() * 2));
+        }
+        auto& [owner, id] = idsByIndex_[node->index];
+        isNew = owner != node;
+        if (owner == nullptr) owner = node;
+        if (owner == node) return id;
+        const auto [it, inserted] = otherIds_.try_emplace(node, 0);
+        isNew = inserted;
         return it->second;
     }
 
@@ -119,20 +143,41 @@ private:
         if (info == nullptr || node.values.size() != info->members.size()) {
             throw SerializationError(fmt::format("object of class '{}' does not match its class record", node.ClassName()));
         }
-        EnsureLibrary(info->library);
-        for (const auto& member : info->members) EnsureLibraries(member.type);
-
-        const auto known = metadata_.find(info->name);
-        if (known != metadata_.end() && (known->second.info == info || known->second.info->members == info->members)) {
+        ClassPlan& plan = plans_[info];
+        if (!plan.librariesWritten) {
+            EnsureLibrary(info->library);
+            for (const auto& member : info->members) EnsureLibraries(member.type);
+            plan.librariesWritten = true;
+        }
+        if (plan.record == ClassPlan::Record::Unknown) {
+            const auto known = metadata_.find(info->name);
+            if (known == metadata_.end()) {
+                metadata_.emplace(info->name, Metadata{id, info});
+                plan.record = ClassPlan::Record::Reference;
+                plan.metadataId = id;
+                WriteClassRecord(*info, id);
+                WriteValues(node, *info);
+                return;
+            }
+            // Only the first class record of a name is referred to; another member list is
+            // written in full every time.
+            const bool same = known->second.info == info || known->second.info->members == info->members;
+            plan.record = same ? ClassPlan::Record::Reference : ClassPlan::Record::Full;
+            plan.metadataId = known->second.objectId;
+        }
+        if (plan.record == ClassPlan::Record::Reference) {
             Byte(RecordType::ClassWithId);
             I32(id);
-            I32(known->second.objectId);
+            I32(plan.metadataId);
         } else {
             WriteClassRecord(*info, id);
-            if (known == metadata_.end()) metadata_.emplace(info->name, Metadata{id, info});
         }
-        for (std::size_t i = 0; i < info->members.size(); ++i) {
-            WriteValue(info->members[i].type, node.values[i], info->members[i].name);
+        WriteValues(node, *info);
+    }
+
+    void WriteValues(const Node& node, const ClassInfo& info) {
+        for (std::size_t i = 0; i < info.members.size(); ++i) {
+            WriteValue(info.members[i].type, node.values[i], info.members[i].name);
         }
     }
 
@@ -193,7 +238,7 @@ private:
         }
         bool isNew = false;
         const std::int32_t id = Lookup(node, isNew);
-        if (isNew) queue_.push_back(node);
+        if (isNew) queue_.emplace_back(node, id);
         Byte(RecordType::MemberReference);
         I32(id);
     }
@@ -312,7 +357,7 @@ private:
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, bool>) Byte(static_cast<std::uint8_t>(v ? 1 : 0));
                 else if constexpr (std::is_same_v<T, char32_t>) WriteChar(v);
-                else if constexpr (std::is_same_v<T, Decimal>) String(v.text);
+                else if constexpr (std::is_same_v<T, Decimal>) String(v.Text());
                 else if constexpr (std::is_same_v<T, TimeSpan>) Raw(v.ticks);
                 else if constexpr (std::is_same_v<T, DateTime>) Raw(v.raw);
                 else if constexpr (std::is_arithmetic_v<T>) Raw(v);
@@ -324,10 +369,12 @@ private:
     std::int32_t currentId_ = 1;
     const void* previous_ = nullptr;
     std::int32_t previousId_ = 0;
-    std::unordered_map<const void*, std::int32_t> ids_;
+    std::vector<std::pair<const Node*, std::int32_t>> idsByIndex_;
+    std::unordered_map<const Node*, std::int32_t> otherIds_;
     std::unordered_map<std::string, std::int32_t> libraries_;
     std::unordered_map<std::string_view, Metadata> metadata_;
-    std::deque<const Node*> queue_;
+    std::unordered_map<const ClassInfo*, ClassPlan> plans_;
+    std::deque<std::pair<const Node*, std::int32_t>> queue_;
 };
 
 }  // namespace
