@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Clock;
+class PlatformHooks;
+}  // namespace engine
+
+namespace platform {
+class Preferences;
+}
+
+namespace app {
+
+// The platform pieces the scene runs on, handed in by whoever starts it: the app on the
+// desktop, or a scene test with fakes. Nothing here is owned.
+struct AppServices {
+    // Browser and clipboard; null keeps whatever engine::Application already has.
+    engine::PlatformHooks* platform = nullptr;
+    // The preference store of the user's name and flags; required.
+    platform::Preferences* preferences = nullptr;
+    // The wall clock of the app's minute clock; null takes the engine's.
+    const engine::Clock* clock = nullptr;
+
+    // The two web links of the shell.
+    std::string albumUrl;
+    std::string feedBackUrl;
+
+    // Diagnostics, off unless asked for on the command line.
+    bool showFps = false;
+    bool showTestWindow = false;
+};
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/shell/SingletonMono.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class CanvasGroup;
+}  // namespace engine
+
+namespace app {
+
+class AlbumDataResConfig;
+class AlbumModeConfigs;
+class UIChara_UploadTexture;
+class UIWidget_BatteryCharge;
+class UI_Base;
+class UI_CharaArchiveWindow;
+class UI_Character;
+class UI_CreateParts;
+class UI_DesignMenuBar;
+class UI_LoginWindow;
+class UI_MobileHome;
+class UI_NavigationWindow;
+class UI_NotionDetailWindow;
+class UI_NotionItem;
+class UI_NotionWindow;
+class UI_ScrollPhotoSelect;
+class UI_SettingWindow;
+class UI_TipItem;
+class UI_TipWindow;
+struct NotionData;
+struct NotionDataGroup;
+
+// The shell: holds every window and the shared configuration, runs the start-up sequence
+// when it is created, switches the four main windows and drives the clock every frame.
+// Its references are set by the scene layout before its object becomes active.
+class UIManager : public SingletonMono<UIManager> {
+public:
+    // A dialog's button callback; it receives the item it belongs to. Empty only closes.
+    using TipCallback = std::function<void(UI_TipItem&)>;
+
+    static constexpr int TargetFrameRate = 30;
+
+    std::string AlbumUrl;
+    std::string FeedBackUrl;
+    engine::Ref<engine::Canvas> UICanvas;
+    // The launch cover.
+    engine::Ref<engine::CanvasGroup> MainCanvas;
+    engine::Ref<UI_Base> CurWindow;
+    engine::Ref<UI_Character> UICharacter;
+    engine::Ref<UI_CreateParts> UICreateParts;
+    engine::Ref<UI_NotionWindow> UINotionWindow;
+    engine::Ref<UI_NotionDetailWindow> UIDetailWindow;
+    engine::Ref<UI_MobileHome> UIMobileHome;
+    engine::Ref<UI_DesignMenuBar> UIDesignMenuBar;
+    engine::Ref<UI_ScrollPhotoSelect> UIPhotoSelect;
+    engine::Ref<UI_SettingWindow> UISettingWindow;
+    engine::Ref<UI_CharaArchiveWindow> UICharaArchiveWindow;
+    engine::Ref<UI_NavigationWindow> UINavigationWindow;
+    engine::Ref<UI_LoginWindow> UILoginWindow;
+    engine::Ref<UIChara_UploadTexture> UICharaUploadTextureWindow;
+    std::shared_ptr<AlbumModeConfigs> AllModeConfig;
+    engine::Ref<engine::Canvas> RootCanvas;
+    engine::Ref<engine::Camera> UICam;
+    engine::Ref<UI_TipWindow> UITipWindow;
+    std::shared_ptr<AlbumDataResConfig> AlbumResConfig;
+    engine::Ref<UIWidget_BatteryCharge> UIBattery;
+
+    // Screen pixels per unit of the root canvas.
+    float PixelScale() const { return pixelScale_; }
+
+    // The start-up sequence.
+    void Awake() override;
+    // Drives the minute clock; nothing else.
+    void Update() override;
+
+    void OnMobileAwale();
+    void AutoSelectHome();
+    void InitForMobile();
+    void TryToCallAds();
+    // Hides the launch cover.
+    void ShowMain();
+    // Quits on the desktop (the phone would restart instead); nothing in the editor.
+    void RestartOrKillApp();
+
+    // Main-window switch: nothing when target is already current.
+    void BackToHome();
+    void BackToChara();
+    void BackToNotion();
+    void BackToSetting();
+    // Opens the character window over home straight into the parts editor; CurWindow stays.
+    void SwitchWindowToCharacterAndJumpToCreate();
+
+    void DisplayBottomNavBar(bool display);
+    void DisplayCreateParts(bool toggle);
+    void ShowCharaArchiveWindow();
+    void SwitchCanvasCamForCapture(engine::Camera& cam);
+    void ShowNotionDetailWindow();
+    void ShowNotionDetailWindow(const std::shared_ptr<NotionData>& data, UI_NotionItem& item);
+    // The device link calls it on the main thread once connected.
+    void ToggleConnect();
+    void DisplayHomeWindowDesignHeadBar(bool display);
+    void ShowDesignBar();
+    void HideDesignBar();
+
+    // The reminder set of the list window, and the two ways the editor enters reminders.
+    std::shared_ptr<NotionDataGroup> GetNotionGroupData();
+    bool AddNotionData(const std::shared_ptr<NotionData>& data);
+    bool UpdateNotionData(const std::shared_ptr<NotionData>& srcData, const std::shared_ptr<NotionData>& targetData);
+
+    // Tips and dialogs, forwarded to the tip window.
+    void ShowTips(const std::string& content, bool autoDispel = true);
+    void ShowConfirmTip(const std::string& content, const std::string& btnContent, TipCallback onClick = {});
+    void ShowTextureTip(const std::string& content, const std::string& btnContent, TipCallback onClick = {});
+    void ShowChoseTip(const std::string& content, const std::string& btnContent, const std::string& cancelText,
+                      TipCallback onClick = {}, TipCallback onClickCancel = {});
+    void ShowProgressTip(const std::string& content, TipCallback onClick = {});
+    void UpdateProgressTip(const std::string& content, float value, bool force = false);
+    void SetProgressTipCompleted(const std::string& content);
+    void ShowMask(bool show);
+
+private:
+    void SwitchMainWindow(UI_Base& target);
+    void SwitchWindowToHome();
+    void SwitchWindowToCharacter();
+    void SwitchWindowToNotion();
+    void SwitchWindowToSetting();
+
+    float pixelScale_ = 1;
+};
+
+}  // namespace app
