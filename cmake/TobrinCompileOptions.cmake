@@ -3,6 +3,11 @@ add_library(tobrin_options INTERFACE)
 target_compile_options(tobrin_options INTERFACE -Wall -Wextra -Wpedantic)
 if(TOBRIN_WERROR)
   target_compile_options(tobrin_options INTERFACE -Werror)
+  # GCC 12 reports -Wrestrict inside libstdc++'s string copies at -O2 and above
+  # where nothing can overlap (a known false positive of that release).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(tobrin_options INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 
 if(TOBRIN_SANITIZE)
