@@ -17,7 +17,7 @@ class Live2dController : public SingletonMono<Live2dController> {
 public:
     // Taps on the character are answered; also switched by other windows.
     bool CanInteract = false;
-    // Plays all voice lines.
+    // Plays all voice lines; when unset, the source on the controller's own object.
     engine::Ref<engine::AudioSource> AudioComp;
     std::shared_ptr<engine::AudioClip> WelcomeClip;
     std::shared_ptr<engine::AudioClip> FirstLookClip;
@@ -28,6 +28,7 @@ public:
     void PlayFirstLookAudio();
 
 private:
+    engine::AudioSource& Audio();
     void PlayBlockingClip(const std::shared_ptr<engine::AudioClip>& clip);
 };
 
