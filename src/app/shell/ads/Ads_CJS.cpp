@@ -6,8 +6,7 @@ namespace app {
 
 void Ads_CJS::InitAdSdk(bool loadSplashAd) {
     loadSplashAdForce = loadSplashAd;
-    initState_ = AdsState::Initing;
-    engine::Log::Info("Ads SDK start requested, splash ad: {}", loadSplashAdForce);
+    engine::Log::Info("Ads_CJS.InitAdSdk({}): no advertising SDK is wired yet", loadSplashAd);
 }
 
 }  // namespace app
