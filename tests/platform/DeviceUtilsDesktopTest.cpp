@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +42,8 @@ struct StatusCase {
     BatteryStatus status;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class StatusText : public PowerSupplyFixture, public testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusText, ReadsAsTheServiceValue) {
@@ -55,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(KernelTexts, StatusText,
                                          StatusCase{"Full", BatteryStatus::Full},
                                          StatusCase{"Unknown", BatteryStatus::Unknown},
                                          StatusCase{"charging", BatteryStatus::Unknown},
-                                         StatusCase{"Sparking", BatteryStatus::Unknown}));
+                                         StatusCase{"Sparking", BatteryStatus::Unknown}),
+                         [](const testing::TestParamInfo<StatusCase>& info) {
+                             std::string name = info.param.text;
+                             std::erase(name, ' ');
+                             return name + std::to_string(info.index);
+                         });
 
 TEST(BatteryStatusValues, AreTheBatteryServiceNumbers) {
     EXPECT_EQ(static_cast<int>(BatteryStatus::Unknown), 1);
