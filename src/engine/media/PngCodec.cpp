@@ -1,10 +1,15 @@
 #include "engine/media/PngCodec.h"
 
-#include <spng.h>
+#include "engine/media/BandDeflater.h"
 
-#include <cstdlib>
+#include <spng.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace engine {
 
@@ -14,6 +19,8 @@ namespace {
 // header can claim any size).
 constexpr std::uint32_t MaxSide = 1u << 15;
 constexpr std::size_t MaxPixels = std::size_t{1} << 26;
+
+constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 struct ContextDeleter {
     void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
@@ -38,15 +45,57 @@ bool IsOpaque(std::span<const std::uint8_t> rgba)
     return true;
 }
 
-PixelBuffer DropAlpha(std::span<const std::uint8_t> rgba)
+constexpr std::uint8_t FilterUp = 2;
+constexpr std::uint8_t ColorTypeRgb = 2;
+constexpr std::uint8_t ColorTypeRgba = 6;
+// The format allows chunks up to 2^31 - 1 bytes; stay well below.
+constexpr std::size_t MaxChunkData = std::size_t{1} << 30;
+
+// One filtered row: the filter byte, then each byte minus the one above it.
+// Opaque rows lose their alpha here.
+void WriteUpFilteredRow(const std::uint8_t* row, const std::uint8_t* above, int width, bool dropAlpha,
+                        std::uint8_t* out)
 {
-    PixelBuffer rgb(rgba.size() / 4 * 3);
-    for (std::size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
-        rgb[j] = rgba[i];
-        rgb[j + 1] = rgba[i + 1];
-        rgb[j + 2] = rgba[i + 2];
+    *out++ = FilterUp;
+    const std::size_t count = static_cast<std::size_t>(width);
+    if (dropAlpha) {
+        for (std::size_t x = 0; x < count; ++x) {
+            out[x * 3] = static_cast<std::uint8_t>(row[x * 4] - above[x * 4]);
+            out[x * 3 + 1] = static_cast<std::uint8_t>(row[x * 4 + 1] - above[x * 4 + 1]);
+            out[x * 3 + 2] = static_cast<std::uint8_t>(row[x * 4 + 2] - above[x * 4 + 2]);
+        }
+    } else {
+        for (std::size_t i = 0; i < count * 4; ++i) {
+            out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+        }
     }
-    return rgb;
+}
+
+void AppendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+void AppendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<const std::uint8_t> data)
+{
+    AppendBigEndian32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const auto crc = crc32_z(0, out.data() + typeAt, out.size() - typeAt);
+    AppendBigEndian32(out, static_cast<std::uint32_t>(crc));
+}
+
+std::vector<std::uint8_t> HeaderChunkData(int width, int height, bool opaque)
+{
+    std::vector<std::uint8_t> data;
+    AppendBigEndian32(data, static_cast<std::uint32_t>(width));
+    AppendBigEndian32(data, static_cast<std::uint32_t>(height));
+    // Bit depth 8, colour type, deflate, adaptive filtering, not interlaced.
+    data.insert(data.end(), {8, opaque ? ColorTypeRgb : ColorTypeRgba, 0, 0, 0});
+    return data;
 }
 
 } // namespace
@@ -94,45 +143,45 @@ std::optional<DecodedImage> PngCodec::Decode(std::span<const std::uint8_t> bytes
     return image;
 }
 
+int PngCodec::DefaultEncodeThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
 std::vector<std::uint8_t> PngCodec::Encode(std::span<const std::uint8_t> rgba, int width, int height,
-                                           int compressionLevel)
+                                           int compressionLevel, int threads)
 {
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         throw std::invalid_argument("PngCodec::Encode: pixel buffer does not match the size");
     }
-    Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!ctx) {
-        throw std::runtime_error("PNG encoder: out of memory");
-    }
-    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, compressionLevel);
-    // One fixed cheap filter: trying all five per row costs more than it
-    // saves; "up" compresses photos best of the single filters.
-    spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
     // Opaque images (every photo) are stored without alpha: a quarter less to
     // compress, and they decode to the same RGBA pixels.
     const bool opaque = IsOpaque(rgba);
-    const PixelBuffer rgb = opaque ? DropAlpha(rgba) : PixelBuffer{};
-    const std::span<const std::uint8_t> rows = opaque ? std::span<const std::uint8_t>(rgb) : rgba;
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(width);
-    header.height = static_cast<std::uint32_t>(height);
-    header.bit_depth = 8;
-    header.color_type = opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    spng_set_ihdr(ctx.get(), &header);
-    int rc = spng_encode_image(ctx.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-    if (rc != 0) {
-        throw std::runtime_error(std::string("PNG encode: ") + spng_strerror(rc));
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const std::size_t rowBytes = 1 + static_cast<std::size_t>(width) * (opaque ? 3 : 4);
+    // The row above the first counts as zeros.
+    const std::vector<std::uint8_t> zeros(stride);
+    const auto writeRow = [&](int y, std::uint8_t* out) {
+        const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * stride;
+        WriteUpFilteredRow(row, y == 0 ? zeros.data() : row - stride, width, opaque, out);
+    };
+    const auto pieces = BandDeflater::Compress(height, rowBytes, writeRow, compressionLevel, threads);
+
+    std::size_t total = sizeof(Signature) + 25 + 12;
+    for (const auto& piece : pieces) {
+        total += piece.size() + 12 * (1 + piece.size() / MaxChunkData);
     }
-    std::size_t length = 0;
-    void* buffer = spng_get_png_buffer(ctx.get(), &length, &rc);
-    if (!buffer) {
-        throw std::runtime_error(std::string("PNG encode: ") + spng_strerror(rc));
+    std::vector<std::uint8_t> out(std::begin(Signature), std::end(Signature));
+    out.reserve(total);
+    AppendChunk(out, "IHDR", HeaderChunkData(width, height, opaque));
+    for (const auto& piece : pieces) {
+        for (std::size_t at = 0; at < piece.size(); at += MaxChunkData) {
+            const std::size_t length = std::min(MaxChunkData, piece.size() - at);
+            AppendChunk(out, "IDAT", std::span<const std::uint8_t>(piece).subspan(at, length));
+        }
     }
-    const auto* first = static_cast<const std::uint8_t*>(buffer);
-    std::vector<std::uint8_t> out(first, first + length);
-    std::free(buffer);
+    AppendChunk(out, "IEND", {});
     return out;
 }
 
