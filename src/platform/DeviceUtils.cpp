@@ -5,7 +5,8 @@
 namespace platform {
 
 DeviceUtils& DeviceUtils::Current() {
-    if (current_ == nullptr) throw std::logic_error("No DeviceUtils: call DeviceUtils::SetCurrent at start-up");
+    if (current_ == nullptr)
+        throw std::logic_error("No DeviceUtils: call DeviceUtils::SetCurrent at start-up");
     return *current_;
 }
 

@@ -38,7 +38,8 @@ std::optional<float> ParseCapacity(const std::string& text) {
 
 }  // namespace
 
-DeviceUtilsDesktop::DeviceUtilsDesktop(std::filesystem::path powerSupplyRoot) : root_(std::move(powerSupplyRoot)) {}
+DeviceUtilsDesktop::DeviceUtilsDesktop(std::filesystem::path powerSupplyRoot)
+    : root_(std::move(powerSupplyRoot)) {}
 
 std::optional<std::filesystem::path> DeviceUtilsDesktop::FindBattery() const {
     std::error_code error;

@@ -1,9 +1,9 @@
 #include "app/shell/effects/FpsDetected.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/Time.h"
 

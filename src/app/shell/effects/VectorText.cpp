@@ -1,8 +1,8 @@
 #include "app/shell/effects/VectorText.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace app {
 
@@ -16,7 +16,8 @@ double Hundredths(float value) {
 }  // namespace
 
 std::string VectorText::Format(engine::Vector3 vector) {
-    return fmt::format("({:.2f}, {:.2f}, {:.2f})", Hundredths(vector.x), Hundredths(vector.y), Hundredths(vector.z));
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", Hundredths(vector.x), Hundredths(vector.y),
+                       Hundredths(vector.z));
 }
 
 }  // namespace app

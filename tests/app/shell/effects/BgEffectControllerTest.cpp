@@ -19,9 +19,10 @@ protected:
     bool EffectOn() const { return effect.gameObject().activeSelf(); }
 
     BgEffectController& controller = Object("Bg").AddComponent<BgEffectController>();
-    engine::ParticleSystem& effect = engine::GameObject::Create(scene(), "EfcCongratulate",
-                                                                &controller.transform(), engine::TransformKind::Rect)
-                                         .AddComponent<engine::ParticleSystem>();
+    engine::ParticleSystem& effect =
+        engine::GameObject::Create(scene(), "EfcCongratulate", &controller.transform(),
+                                   engine::TransformKind::Rect)
+            .AddComponent<engine::ParticleSystem>();
 };
 
 TEST_F(BgEffectFixture, ShowsTheEffectForOneSecond) {

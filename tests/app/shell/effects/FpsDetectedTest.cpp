@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
@@ -20,11 +20,15 @@ protected:
     FpsDetected& readout = text.gameObject().AddComponent<FpsDetected>();
 };
 
-TEST_F(FpsFixture, WaitsThroughTheFirstSecond) {
+// Sixty frames of a sixtieth add up to a hair under a second, so frame 60 still waits;
+// the first refresh after the first second is frame 120.
+TEST_F(FpsFixture, WaitsUntilTheFirstRefreshAfterTheFirstSecond) {
     engine.Step();
     EXPECT_EQ(text.text(), Wait);
-    engine.StepFrames(58);
+    engine.StepFrames(118);
     EXPECT_EQ(text.text(), Wait);
+    engine.Step();
+    EXPECT_EQ(text.text(), "<color=#81C784><b>FPS: 60</b> (16.7 ms)</color>");
 }
 
 struct RateCase {
@@ -45,13 +49,14 @@ TEST_P(SteadyRate, ShowsTheRateInItsColour) {
     EXPECT_EQ(text.text(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, SteadyRate,
-    testing::Values(RateCase{60, "<color=#81C784><b>FPS: 60</b> (16.7 ms)</color>"},
-                    RateCase{30, "<color=#81C784><b>FPS: 30</b> (33.3 ms)</color>"},
-                    RateCase{20, "<color=#FFB74D><b>FPS: 20</b> (50.0 ms)</color>"},
-                    RateCase{10, "<color=#E57373><b>FPS: 10</b> (100.0 ms)</color>"}),
-    [](const testing::TestParamInfo<RateCase>& info) { return std::to_string(info.param.framesPerSecond); });
+INSTANTIATE_TEST_SUITE_P(Rates, SteadyRate,
+                         testing::Values(RateCase{60, "<color=#81C784><b>FPS: 60</b> (16.7 ms)</color>"},
+                                         RateCase{30, "<color=#81C784><b>FPS: 30</b> (33.3 ms)</color>"},
+                                         RateCase{20, "<color=#FFB74D><b>FPS: 20</b> (50.0 ms)</color>"},
+                                         RateCase{10, "<color=#E57373><b>FPS: 10</b> (100.0 ms)</color>"}),
+                         [](const testing::TestParamInfo<RateCase>& info) {
+                             return std::to_string(info.param.framesPerSecond);
+                         });
 
 TEST_F(FpsFixture, RefreshesOnlyOnFramesThatAreMultiplesOfFrameUpdate) {
     engine.StepFrames(120);

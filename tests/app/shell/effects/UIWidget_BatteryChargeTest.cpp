@@ -83,14 +83,15 @@ TEST_P(FirstReading, TakesTheColourOfLevelAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Readings, FirstReading,
-    testing::Values(FirstReadingCase{"ExactlyTwentyIsLow", 20, BatteryStatus::Discharging, LowColour},
-                    FirstReadingCase{"ExactlyTwentyFullIsLow", 20, BatteryStatus::Full, LowColour},
-                    FirstReadingCase{"JustAboveTwentyIsNormal", 20.5f, BatteryStatus::Unknown, NormalColour},
-                    FirstReadingCase{"ChargingWhenLowShowsCharging", 15, BatteryStatus::Charging, ChargingColour},
-                    FirstReadingCase{"ChargingWhenHighShowsCharging", 90, BatteryStatus::Charging, ChargingColour},
-                    // The status it starts from: no change, so only a low level recolours.
-                    FirstReadingCase{"NotChargingHighKeepsTheLayoutColour", 85, BatteryStatus::NotCharging, Unset},
-                    FirstReadingCase{"NotChargingLowIsLow", 10, BatteryStatus::NotCharging, LowColour}),
+    testing::Values(
+        FirstReadingCase{"ExactlyTwentyIsLow", 20, BatteryStatus::Discharging, LowColour},
+        FirstReadingCase{"ExactlyTwentyFullIsLow", 20, BatteryStatus::Full, LowColour},
+        FirstReadingCase{"JustAboveTwentyIsNormal", 20.5f, BatteryStatus::Unknown, NormalColour},
+        FirstReadingCase{"ChargingWhenLowShowsCharging", 15, BatteryStatus::Charging, ChargingColour},
+        FirstReadingCase{"ChargingWhenHighShowsCharging", 90, BatteryStatus::Charging, ChargingColour},
+        // The status it starts from: no change, so only a low level recolours.
+        FirstReadingCase{"NotChargingHighKeepsTheLayoutColour", 85, BatteryStatus::NotCharging, Unset},
+        FirstReadingCase{"NotChargingLowIsLow", 10, BatteryStatus::NotCharging, LowColour}),
     [](const testing::TestParamInfo<FirstReadingCase>& info) { return info.param.name; });
 
 TEST_F(BatteryFixture, ChargerAtFifteenShowsChargingThenLowUntilTheStatusChanges) {

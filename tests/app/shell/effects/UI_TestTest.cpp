@@ -1,8 +1,7 @@
+#include <date/date.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#include <date/date.h>
 
 #include "EffectsFixture.h"
 #include "app/reminders/TimeManager.h"
