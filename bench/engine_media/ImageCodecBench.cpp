@@ -1,5 +1,8 @@
 // JPEG decode of a 12-megapixel photo against Debian's djpeg, and PNG encode
-// of the same image against libpng at its defaults, side by side in one run.
+// of the same image against libpng at its defaults (and libspng set up as our
+// encoder is), side by side in one run.
+
+#include "BenchPhoto.h"
 
 #include "engine/media/FileBytes.h"
 #include "engine/media/JpegCodec.h"
@@ -8,75 +11,22 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spawn.h>
+#include <spng.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace {
 
-constexpr int Width = 4000;
-constexpr int Height = 3000;
-constexpr double Megapixels = Width * Height / 1e6;
-
-// Smooth light and colour gradients, some fine detail and sensor-like noise:
-// compresses like a photo, not like a flat test card.
-std::vector<std::uint8_t> SyntheticPhoto()
-{
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Width) * Height * 4);
-    std::uint32_t seed = 20240601;
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(seed >> 28) - 8;
-            const double fx = x / double(Width);
-            const double fy = y / double(Height);
-            const double light = 0.6 + 0.4 * std::sin(fx * 3.1 + fy * 1.7);
-            const double detail = 12 * std::sin(x * 0.09) * std::cos(y * 0.07);
-            auto channel = [&](double base) {
-                return static_cast<std::uint8_t>(std::clamp(base * light + detail + noise, 0.0, 255.0));
-            };
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * Width + x) * 4];
-            p[0] = channel(90 + 120 * fy);
-            p[1] = channel(140 + 60 * std::sin(fx * 6));
-            p[2] = channel(200 - 130 * fy);
-            p[3] = 255;
-        }
-    }
-    return rgba;
-}
-
-const std::filesystem::path& PhotoPath()
-{
-    static const std::filesystem::path path = [] {
-        const auto file = std::filesystem::path(TOBRIN_BINARY_DIR) / "bench-photo-12mp.jpg";
-        const auto jpeg = engine::JpegCodec::Encode(SyntheticPhoto(), Width, Height, 90);
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
-        return file;
-    }();
-    return path;
-}
-
-// The decoded photo, as a cached photo is held before it is PNG-encoded.
-const engine::PixelBuffer& PhotoPixels()
-{
-    static const engine::PixelBuffer pixels = [] {
-        const auto decoded = engine::JpegCodec::Decode(*engine::ReadFileBytes(PhotoPath()));
-        if (!decoded) {
-            throw std::runtime_error("benchmark photo does not decode");
-        }
-        return decoded->rgba;
-    }();
-    return pixels;
-}
+using bench::PhotoMegapixels;
+using bench::PhotoPath;
+using bench::PhotoPixels;
 
 void JpegDecodeOurs(benchmark::State& state)
 {
@@ -86,7 +36,7 @@ void JpegDecodeOurs(benchmark::State& state)
         auto image = engine::JpegCodec::Decode(*bytes);
         benchmark::DoNotOptimize(image);
     }
-    state.counters["MP/s"] = benchmark::Counter(Megapixels * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["MP/s"] = benchmark::Counter(PhotoMegapixels * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void JpegDecodeDjpeg(benchmark::State& state)
@@ -109,19 +59,67 @@ void JpegDecodeDjpeg(benchmark::State& state)
             break;
         }
     }
-    state.counters["MP/s"] = benchmark::Counter(Megapixels * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["MP/s"] = benchmark::Counter(PhotoMegapixels * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The argument is the thread count.
 void PngEncodeOurs(benchmark::State& state)
+{
+    const auto& pixels = PhotoPixels();
+    const int threads = static_cast<int>(state.range(0));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto png = engine::PngCodec::Encode(pixels, bench::PhotoWidth, bench::PhotoHeight,
+                                            engine::PngCodec::DefaultCompressionLevel, threads);
+        size = png.size();
+        benchmark::DoNotOptimize(png);
+    }
+    state.counters["MP/s"] = benchmark::Counter(PhotoMegapixels * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
+// libspng with the choices our encoder makes (level 1, "up", RGB), on one
+// thread: what writing the rows and deflate ourselves saves.
+std::vector<std::uint8_t> LibspngEncodeUp(const engine::PixelBuffer& rgba)
+{
+    std::vector<std::uint8_t> rgb(rgba.size() / 4 * 3);
+    for (std::size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+        rgb[j] = rgba[i];
+        rgb[j + 1] = rgba[i + 1];
+        rgb[j + 2] = rgba[i + 2];
+    }
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 1);
+    spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+    spng_ihdr header{};
+    header.width = bench::PhotoWidth;
+    header.height = bench::PhotoHeight;
+    header.bit_depth = 8;
+    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+    spng_set_ihdr(ctx, &header);
+    int rc = spng_encode_image(ctx, rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    std::size_t length = 0;
+    auto* buffer = rc == 0 ? static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &length, &rc)) : nullptr;
+    spng_ctx_free(ctx);
+    if (!buffer) {
+        throw std::runtime_error(std::string("libspng encode failed: ") + spng_strerror(rc));
+    }
+    std::vector<std::uint8_t> out(buffer, buffer + length);
+    std::free(buffer);
+    return out;
+}
+
+void PngEncodeLibspngUp(benchmark::State& state)
 {
     const auto& pixels = PhotoPixels();
     std::size_t size = 0;
     for (auto _ : state) {
-        auto png = engine::PngCodec::Encode(pixels, Width, Height);
+        auto png = LibspngEncodeUp(pixels);
         size = png.size();
         benchmark::DoNotOptimize(png);
     }
-    state.counters["MP/s"] = benchmark::Counter(Megapixels * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["MP/s"] = benchmark::Counter(PhotoMegapixels * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
@@ -141,11 +139,12 @@ std::vector<std::uint8_t> LibpngEncode(const engine::PixelBuffer& pixels)
         throw std::runtime_error("libpng encode failed");
     }
     png_set_write_fn(png, &out, AppendToVector, nullptr);
-    png_set_IHDR(png, info, Width, Height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, bench::PhotoWidth, bench::PhotoHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows(Height);
-    for (int y = 0; y < Height; ++y) {
-        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(&pixels[static_cast<std::size_t>(y) * Width * 4]);
+    std::vector<png_bytep> rows(bench::PhotoHeight);
+    for (int y = 0; y < bench::PhotoHeight; ++y) {
+        rows[static_cast<std::size_t>(y)] =
+            const_cast<png_bytep>(&pixels[static_cast<std::size_t>(y) * bench::PhotoWidth * 4]);
     }
     png_write_info(png, info);
     png_write_image(png, rows.data());
@@ -163,14 +162,24 @@ void PngEncodeLibpngDefault(benchmark::State& state)
         size = png.size();
         benchmark::DoNotOptimize(png);
     }
-    state.counters["MP/s"] = benchmark::Counter(Megapixels * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["MP/s"] = benchmark::Counter(PhotoMegapixels * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
-// Real time throughout: djpeg's work happens in a child process.
+// Real time throughout: djpeg's work happens in a child process, and our PNG
+// encoder's on several threads. Four threads is what the app uses on a
+// machine of four cores or more; one and two show smaller machines.
 BENCHMARK(JpegDecodeOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(JpegDecodeDjpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(PngEncodeOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(PngEncodeOurs)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(PngEncodeLibspngUp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(PngEncodeLibpngDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
