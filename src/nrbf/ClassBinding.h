@@ -59,6 +59,10 @@ public:
     }
     // Members are matched by name; one the class declares but the stream lacks is an error.
     void Load(T& object, const Node& node, GraphReader& reader) const {
+        if (node.classInfo != nullptr && reader.SameMembers(*node.classInfo, info_)) {
+            for (std::size_t i = 0; i < members_.size(); ++i) members_[i].load(object, node.values[i], reader);
+            return;
+        }
         for (std::size_t i = 0; i < members_.size(); ++i) {
             members_[i].load(object, reader.Member(node, i, members_[i].name), reader);
         }

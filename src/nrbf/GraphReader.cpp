@@ -25,6 +25,18 @@ bool GraphReader::Matches(const ClassInfo& info, const TypeSchema& schema) const
     return true;
 }
 
+bool GraphReader::SameMembers(const ClassInfo& info, const ClassInfo& bound) const {
+    for (const auto& [knownInfo, knownBound] : sameMembers_) {
+        if (knownInfo == &info && knownBound == &bound) return true;
+    }
+    if (info.members.size() != bound.members.size()) return false;
+    for (std::size_t i = 0; i < info.members.size(); ++i) {
+        if (info.members[i].name != bound.members[i].name) return false;
+    }
+    sameMembers_.emplace_back(&info, &bound);
+    return true;
+}
+
 const Value& GraphReader::Member(const Node& node, std::string_view name) const {
     const Value* value = node.Member(name);
     if (value == nullptr) {

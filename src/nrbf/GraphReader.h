@@ -54,6 +54,9 @@ public:
     // The object node a value must be for a schema of class kind (record, list, dictionary).
     const Node& Object(const Value& value, const TypeSchema& schema, std::string_view where) const;
     const Value& Member(const Node& node, std::string_view name) const;
+    // Whether a class record names exactly the bound members in their order, so that values
+    // can be taken by position.
+    bool SameMembers(const ClassInfo& info, const ClassInfo& bound) const;
     // The same, looked for first at the place where the binding expects it.
     const Value& Member(const Node& node, std::size_t expected, std::string_view name) const;
     const Node& StringNode(const Value& value, std::string_view where) const;
@@ -82,6 +85,7 @@ private:
     // By node index; an entry without schema is a node not built yet.
     std::vector<Entry> objects_;
     mutable std::vector<std::pair<const ClassInfo*, const TypeSchema*>> matched_;
+    mutable std::vector<std::pair<const ClassInfo*, const ClassInfo*>> sameMembers_;
 };
 
 }  // namespace nrbf

@@ -67,8 +67,16 @@ std::size_t PrimitiveSize(PrimitiveType type) {
     }
 }
 
+bool IsAscii(const std::string& text) {
+    // One pass without early exit, which the compiler turns into wide operations.
+    unsigned char seen = 0;
+    for (const char c : text) seen |= static_cast<unsigned char>(c);
+    return seen < 0x80;
+}
+
 std::string Repaired(std::string text) {
-    if (utf8::is_valid(text.begin(), text.end())) return text;
+    // Most texts of a record are ASCII names and paths, valid without a closer look.
+    if (IsAscii(text) || utf8::is_valid(text.begin(), text.end())) return text;
     std::string fixed;
     utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(fixed));
     return fixed;
