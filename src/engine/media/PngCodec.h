@@ -13,12 +13,13 @@ namespace engine {
 // PNG decoding through libspng; encoding of our own over zlib. Encoding
 // favours speed (every cached photo is encoded again for each upload) and
 // stays lossless: opaque images are stored as RGB, every row with the "up"
-// filter (of the five, the one that leaves a photo smallest at about the cost
-// of the cheapest), and the rows are deflated in bands on several threads.
+// filter (of the five, the one that leaves a photo smallest, in about the
+// same time as the others), and the rows are deflated in bands on several
+// threads.
 class PngCodec {
 public:
-    // zlib's level 1, its fastest that still compresses: at 2 a photo is 2 %
-    // smaller and takes 10 % longer.
+    // zlib's level 1, its fastest that still compresses: at 2 a photo comes
+    // out 2 % smaller and takes a few per cent longer.
     static constexpr int DefaultCompressionLevel = 1;
 
     // One thread a core, at most four: four already make a photo's encode
