@@ -14,7 +14,7 @@ namespace {
 constexpr float LowRate = 15;
 constexpr float FairRate = 29;
 
-// Halves round away from zero, as the readout always has.
+// Halves round away from zero (60.5 shows as 61); fmt alone would round them to even.
 double RoundTo(float value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::round(static_cast<double>(value) * scale) / scale;
