@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <future>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -126,7 +127,9 @@ void AppendChecksum(uLong adler, std::vector<std::uint8_t>& out)
 std::vector<std::vector<std::uint8_t>> BandDeflater::Compress(int rowCount, std::size_t rowBytes,
                                                               const RowWriter& writeRow, int level, int threads)
 {
-    if (rowCount <= 0 || rowBytes == 0 || level < 0 || level > 9 || threads < 1) {
+    // A row goes to zlib in one call, so it must fit zlib's 32-bit lengths.
+    if (rowCount <= 0 || rowBytes == 0 || rowBytes > std::numeric_limits<uInt>::max() || level < 0 || level > 9 ||
+        threads < 1) {
         throw std::invalid_argument("BandDeflater::Compress: bad rows, level or thread count");
     }
     const std::size_t totalBytes = static_cast<std::size_t>(rowCount) * rowBytes;

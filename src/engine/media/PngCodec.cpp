@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -35,10 +36,23 @@ bool Fail(std::string* error, const std::string& what, int code)
     return false;
 }
 
+// Runs on the calling thread before the bands start, so it ANDs whole pixels
+// a block at a time (which vectorises) instead of testing byte by byte.
 bool IsOpaque(std::span<const std::uint8_t> rgba)
 {
-    for (std::size_t i = 3; i < rgba.size(); i += 4) {
-        if (rgba[i] != 255) {
+    constexpr std::size_t BlockPixels = 1024;
+    const std::size_t pixels = rgba.size() / 4;
+    for (std::size_t first = 0; first < pixels; first += BlockPixels) {
+        const std::size_t end = std::min(pixels, first + BlockPixels);
+        std::uint32_t all = ~std::uint32_t{0};
+        for (std::size_t i = first; i < end; ++i) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, rgba.data() + i * 4, 4);
+            all &= pixel;
+        }
+        std::uint8_t bytes[4];
+        std::memcpy(bytes, &all, 4);
+        if (bytes[3] != 255) {
             return false;
         }
     }

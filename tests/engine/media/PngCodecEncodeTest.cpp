@@ -12,8 +12,10 @@
 namespace engine {
 namespace {
 
-// A gradient with noise; with alpha, the alpha varies too.
-std::vector<std::uint8_t> Pixels(int width, int height, bool opaque)
+enum class Alpha { Opaque, Varied, LastPixelOnly };
+
+// A gradient with noise, and the alpha asked for.
+std::vector<std::uint8_t> Pixels(int width, int height, Alpha alpha)
 {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     std::uint32_t seed = 7;
@@ -22,8 +24,11 @@ std::vector<std::uint8_t> Pixels(int width, int height, bool opaque)
         const auto gradient = static_cast<std::uint8_t>(i / 4 % 251);
         rgba[i] = static_cast<std::uint8_t>(gradient + (seed >> 29));
         if (i % 4 == 3) {
-            rgba[i] = opaque ? 255 : static_cast<std::uint8_t>(seed >> 24);
+            rgba[i] = alpha == Alpha::Varied ? static_cast<std::uint8_t>(seed >> 24) : 255;
         }
+    }
+    if (alpha == Alpha::LastPixelOnly) {
+        rgba.back() = 254;
     }
     return rgba;
 }
@@ -66,7 +71,7 @@ struct EncodeCase {
     const char* name;
     int width;
     int height;
-    bool opaque;
+    Alpha alpha;
     int level;
     int threads;
     bool severalIdat;  // the rows are deflated in bands, one IDAT chunk each
@@ -82,7 +87,8 @@ class MediaPngEncode : public ::testing::TestWithParam<EncodeCase> {};
 TEST_P(MediaPngEncode, WritesAValidFileThatDecodesToTheSamePixels)
 {
     const EncodeCase& c = GetParam();
-    const auto pixels = Pixels(c.width, c.height, c.opaque);
+    const bool opaque = c.alpha == Alpha::Opaque;
+    const auto pixels = Pixels(c.width, c.height, c.alpha);
     const auto png = PngCodec::Encode(pixels, c.width, c.height, c.level, c.threads);
 
     const auto chunks = Chunks(png);
@@ -91,7 +97,7 @@ TEST_P(MediaPngEncode, WritesAValidFileThatDecodesToTheSamePixels)
     ASSERT_EQ(chunks.front().data.size(), 13u);
     EXPECT_EQ(BigEndian32(&chunks.front().data[0]), static_cast<std::uint32_t>(c.width));
     EXPECT_EQ(BigEndian32(&chunks.front().data[4]), static_cast<std::uint32_t>(c.height));
-    EXPECT_EQ(chunks.front().data[9], c.opaque ? 2 : 6) << "colour type";
+    EXPECT_EQ(chunks.front().data[9], opaque ? 2 : 6) << "colour type";
     EXPECT_EQ(chunks.back().type, "IEND");
     EXPECT_TRUE(chunks.back().data.empty());
     std::vector<std::uint8_t> stream;
@@ -105,7 +111,7 @@ TEST_P(MediaPngEncode, WritesAValidFileThatDecodesToTheSamePixels)
 
     // zlib on its own: the joined bands must be one stream with a correct
     // header and checksum, holding exactly the filtered rows.
-    const std::size_t rowBytes = 1 + static_cast<std::size_t>(c.width) * (c.opaque ? 3 : 4);
+    const std::size_t rowBytes = 1 + static_cast<std::size_t>(c.width) * (opaque ? 3 : 4);
     std::vector<std::uint8_t> rows(rowBytes * c.height + 1);
     uLongf length = static_cast<uLongf>(rows.size());
     ASSERT_EQ(uncompress(rows.data(), &length, stream.data(), static_cast<uLong>(stream.size())), Z_OK);
@@ -120,24 +126,26 @@ TEST_P(MediaPngEncode, WritesAValidFileThatDecodesToTheSamePixels)
 
 INSTANTIATE_TEST_SUITE_P(
     Images, MediaPngEncode,
-    ::testing::Values(EncodeCase{"one_opaque_pixel", 1, 1, true, 1, 4, false},
-                      EncodeCase{"one_clear_pixel", 1, 1, false, 1, 4, false},
-                      EncodeCase{"one_column", 1, 300, true, 1, 4, false},
-                      EncodeCase{"one_row", 300, 1, false, 1, 4, false},
-                      EncodeCase{"small_with_alpha", 37, 23, false, 1, 1, false},
-                      EncodeCase{"photo_on_one_thread", 640, 480, true, 1, 1, false},
-                      EncodeCase{"photo_on_two_threads", 640, 480, true, 1, 2, true},
-                      EncodeCase{"photo_on_four_threads", 640, 480, true, 1, 4, true},
-                      EncodeCase{"alpha_on_three_threads", 640, 480, false, 1, 3, true},
-                      EncodeCase{"stored_bands", 640, 480, true, 0, 4, true},
-                      EncodeCase{"smallest_bands", 640, 480, false, 9, 4, true},
-                      EncodeCase{"tall_and_narrow", 8, 30000, false, 1, 4, true},
-                      EncodeCase{"one_long_row", 30000, 1, false, 1, 4, false}),
+    ::testing::Values(EncodeCase{"one_opaque_pixel", 1, 1, Alpha::Opaque, 1, 4, false},
+                      EncodeCase{"one_clear_pixel", 1, 1, Alpha::Varied, 1, 4, false},
+                      EncodeCase{"one_column", 1, 300, Alpha::Opaque, 1, 4, false},
+                      EncodeCase{"one_row", 300, 1, Alpha::Varied, 1, 4, false},
+                      EncodeCase{"small_with_alpha", 37, 23, Alpha::Varied, 1, 1, false},
+                      EncodeCase{"photo_on_one_thread", 640, 480, Alpha::Opaque, 1, 1, false},
+                      EncodeCase{"photo_on_two_threads", 640, 480, Alpha::Opaque, 1, 2, true},
+                      EncodeCase{"photo_on_four_threads", 640, 480, Alpha::Opaque, 1, 4, true},
+                      EncodeCase{"alpha_on_three_threads", 640, 480, Alpha::Varied, 1, 3, true},
+                      EncodeCase{"stored_bands", 640, 480, Alpha::Opaque, 0, 4, true},
+                      EncodeCase{"smallest_bands", 640, 480, Alpha::Varied, 9, 4, true},
+                      EncodeCase{"tall_and_narrow", 8, 30000, Alpha::Varied, 1, 4, true},
+                      // Any pixel that is not opaque keeps the alpha channel.
+                      EncodeCase{"alpha_only_in_the_last_pixel", 2000, 3, Alpha::LastPixelOnly, 1, 4, false},
+                      EncodeCase{"one_long_row", 30000, 1, Alpha::Varied, 1, 4, false}),
     [](const ::testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 TEST(MediaPngEncodeArguments, RefusesWhatItCannotEncode)
 {
-    const auto pixels = Pixels(4, 3, true);
+    const auto pixels = Pixels(4, 3, Alpha::Opaque);
     struct Case {
         const char* name;
         int width;
