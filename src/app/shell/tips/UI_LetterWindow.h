@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/shell/UI_Base.h"
 #include "engine/core/Ref.h"
 
@@ -17,6 +19,8 @@ public:
     engine::Ref<engine::Button> BtnRead;
     engine::Ref<engine::Button> BtnFeedBack;
     engine::Ref<engine::Button> BtnCallUs;
+    // How to reach us, put on the clipboard by BtnCallUs; a setting.
+    std::string ContactId;
 
     void OnStart() override;
     void OnHide() override;
@@ -25,6 +29,8 @@ public:
     void OnRead();
     void OnFeedBackJump();
     void OnCopyCallUs();
+
+    static constexpr const char* CopiedContactTip = "已复制联系方式至剪贴板~";
 };
 
 }  // namespace app

@@ -17,6 +17,7 @@ class Transform;
 namespace app {
 
 class UI_LetterWindow;
+class UserFunctionData;
 
 // Host of every short message and question: pooled toasts, the five fixed
 // dialogs, the two agreement panels, the letter and the input mask.
@@ -76,6 +77,8 @@ private:
     static void ShowDialog(UI_TipItem& item, const std::string& content, const std::string& btnContent,
                            UI_TipItem::Callback onClick);
     void OnPrivacyLoginConfirmed();
+    // Ticks the first-run window's agreement box once everything needed is agreed to.
+    static void TickLoginAgreement(const UserFunctionData& user);
 
     // Idle toasts, last in first out.
     std::vector<engine::Ref<UI_TipItem>> ItemsStack;
