@@ -80,7 +80,7 @@ struct Codec<String> {
             out = String(std::move(known));
             return;
         }
-        auto text = std::make_shared<const std::string>(node.text);
+        auto text = reader.Text(node);
         reader.Begin(node, Schema(), std::const_pointer_cast<std::string>(text));
         reader.Finish(node);
         out = String(std::move(text));

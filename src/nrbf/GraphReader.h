@@ -31,7 +31,11 @@ public:
     };
 
     // nodeCount: how many nodes the document has, to make room for them at once.
-    explicit GraphReader(std::size_t nodeCount = 0) { objects_.reserve(nodeCount); }
+    // mayTakeTexts: the document is used for nothing else, so its texts may move into the
+    // strings built from them.
+    explicit GraphReader(std::size_t nodeCount = 0, bool mayTakeTexts = false) : mayTakeTexts_(mayTakeTexts) {
+        objects_.reserve(nodeCount);
+    }
 
     // The object already built from this node for this schema, or nullptr.
     template <class T>
@@ -60,6 +64,11 @@ public:
     // The same, looked for first at the place where the binding expects it.
     const Value& Member(const Node& node, std::size_t expected, std::string_view name) const;
     const Node& StringNode(const Value& value, std::string_view where) const;
+    // A string object of its own with the text of a string node.
+    std::shared_ptr<const std::string> Text(const Node& node) const {
+        if (mayTakeTexts_) return std::make_shared<const std::string>(std::move(const_cast<Node&>(node).text));
+        return std::make_shared<const std::string>(node.text);
+    }
 
     std::int32_t Enum(const Value& value, const TypeSchema& schema, std::string_view where) const;
     ListView List(const Node& node, const TypeSchema& schema) const;
@@ -82,6 +91,7 @@ private:
         std::shared_ptr<void> object;
         bool inProgress = false;
     };
+    bool mayTakeTexts_;
     // By node index; an entry without schema is a node not built yet.
     std::vector<Entry> objects_;
     mutable std::vector<std::pair<const ClassInfo*, const TypeSchema*>> matched_;
