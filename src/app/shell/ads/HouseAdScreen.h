@@ -25,7 +25,7 @@ public:
     // Not owned; the screen becomes the SDK's display. Null detaches it.
     void SetSdk(platform::HouseAdSdk* sdk);
 
-    void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
