@@ -69,7 +69,8 @@ void HouseAdSdk::Tick(double deltaSeconds) {
     for (auto& action : due) action();
     if (!showing_) return;
     secondsLeft_ -= deltaSeconds;
-    if (secondsLeft_ <= 0) {
+    // Frame times add up with rounding; thirty frames of 1/30 s are a second.
+    if (secondsLeft_ < 1e-6) {
         Close(showing_, CloseTimeOver);
         return;
     }
@@ -126,7 +127,7 @@ void HouseAdSdk::Show(const std::shared_ptr<Ad>& ad) {
     });
 }
 
-void HouseAdSdk::Close(const std::shared_ptr<Ad>& ad, int type) {
+void HouseAdSdk::Close(std::shared_ptr<Ad> ad, int type) {
     showing_.reset();
     if (display_) display_->Dismiss();
     // The app disposes the ad from inside the callback, which drops the listener.

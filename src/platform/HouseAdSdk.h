@@ -63,7 +63,7 @@ private:
     void Post(std::function<void()> action);
     void Load(std::shared_ptr<SplashLoadCallbacks> listener);
     void Show(const std::shared_ptr<Ad>& ad);
-    void Close(const std::shared_ptr<Ad>& ad, int type);
+    void Close(std::shared_ptr<Ad> ad, int type);
     void Dispose(Ad& ad);
 
     std::filesystem::path image_;

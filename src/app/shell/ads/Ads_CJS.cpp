@@ -26,8 +26,9 @@ void Ads_CJS::InitAdSdk(bool loadSplashAd) {
     initState_ = AdsState::Initing;
     loadSplashAdForce = loadSplashAd;
     platform::AdsSdk* sdk = platform::AdsSdk::Current();
+    // A build without ads starts nothing; it fails like an SDK that cannot start.
     if (!sdk) {
-        engine::Log::Info("Ads_CJS.InitAdSdk({}): no advertising SDK is set", loadSplashAd);
+        OnSdkStarted(false, "no advertising SDK is set");
         return;
     }
     sdk->Init(SdkConfig());
