@@ -84,4 +84,15 @@ std::shared_ptr<engine::Sprite> CircleSprite();
 
 // Constants of other windows follow, one block per window.
 
+// First-run window and navigation bar.
+namespace Theme {
+inline constexpr Color NavTabNormal = TextSecondary;
+inline constexpr Color NavTabSelected = Accent;
+// Alpha per second of the greeting, name card and closing fades, and of the congratulation.
+inline constexpr float LoginFade = 2.5f;
+inline constexpr float LoginCongratulationFade = 1.5f;
+inline constexpr int LoginNameFont = 64;
+inline constexpr float LoginHaloSize = 300;
+}  // namespace Theme
+
 }  // namespace app
