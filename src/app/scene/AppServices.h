@@ -8,6 +8,7 @@ class PlatformHooks;
 }  // namespace engine
 
 namespace platform {
+class AdsSdk;
 class Preferences;
 }
 
@@ -22,6 +23,8 @@ struct AppServices {
     platform::Preferences* preferences = nullptr;
     // The wall clock of the app's minute clock; null takes the engine's.
     const engine::Clock* clock = nullptr;
+    // The advertising SDK of the splash ad; null leaves the app without ads.
+    platform::AdsSdk* adsSdk = nullptr;
 
     // The two web links of the shell.
     std::string albumUrl;
