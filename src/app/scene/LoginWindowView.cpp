@@ -19,11 +19,11 @@ namespace {
 
 using engine::Vector2;
 
-constexpr float CardHeight = 520;
+constexpr float CardHeight = 480;
 constexpr float CardY = -200;
 constexpr float FieldWidth = 560;
 constexpr float BoxSize = 44;
-constexpr float AgreementY = -150;
+constexpr float AgreementY = -130;
 
 // A line of text in its own fading group, hidden at first.
 engine::CanvasGroup& GreetingLine(engine::Transform& parent, const char* name, const char* text, int size,
@@ -60,7 +60,7 @@ engine::Button& LinkButton(engine::Transform& parent, const char* name, const ch
 
 void AgreementLine(engine::Transform& card, UI_LoginWindow& window) {
     engine::GameObject& box = ViewBuilder::Object(card, "CheckToggle");
-    ViewBuilder::Place(box, Vector2{BoxSize, BoxSize}, Vector2{-245, AgreementY});
+    ViewBuilder::Place(box, Vector2{BoxSize, BoxSize}, Vector2{-262, AgreementY});
     ViewBuilder::Panel(box, Theme::Disabled, Theme::RadiusSmall);
     window.CheckToggle = &box.AddComponent<engine::Button>();
     engine::GameObject& inside = ViewBuilder::Object(box.transform(), "Inside");
@@ -76,13 +76,13 @@ void AgreementLine(engine::Transform& card, UI_LoginWindow& window) {
     ViewBuilder::Label(mark, "✓", Theme::FontCaption, Theme::TextOnAccent);
 
     engine::GameObject& agree = ViewBuilder::Object(card, "AgreeText");
-    ViewBuilder::Place(agree, Vector2{168, BoxSize}, Vector2{-129, AgreementY});
+    ViewBuilder::Place(agree, Vector2{176, BoxSize}, Vector2{-144, AgreementY});
     ViewBuilder::Label(agree, "我已阅读并同意", Theme::FontCaption, Theme::TextSecondary);
-    window.BtnService = &LinkButton(card, "BtnService", "《用户协议》", 144, 27);
+    window.BtnService = &LinkButton(card, "BtnService", "《用户协议》", 156, 22);
     engine::GameObject& conjunction = ViewBuilder::Object(card, "AndText");
-    ViewBuilder::Place(conjunction, Vector2{24, BoxSize}, Vector2{111, AgreementY});
+    ViewBuilder::Place(conjunction, Vector2{28, BoxSize}, Vector2{114, AgreementY});
     ViewBuilder::Label(conjunction, "和", Theme::FontCaption, Theme::TextSecondary);
-    window.BtnPrivacy = &LinkButton(card, "BtnPrivacy", "《隐私政策》", 144, 195);
+    window.BtnPrivacy = &LinkButton(card, "BtnPrivacy", "《隐私政策》", 156, 206);
 }
 
 void NameCard(engine::Transform& windowRoot, UI_LoginWindow& window) {
