@@ -27,6 +27,9 @@ const engine::Font& SceneTester::SharedFont() {
 }
 
 SceneTester::SceneTester(const Builder& build, SceneTesterOptions options)
+    : SceneTester(EngineBuilder([&build](engine::Engine& engine) { build(engine.scene()); }), std::move(options)) {}
+
+SceneTester::SceneTester(const EngineBuilder& build, SceneTesterOptions options)
     : clock_(options.timeZone),
       backend_(options.width, options.height),
       shaper_(SharedFont()),
@@ -41,7 +44,7 @@ SceneTester::SceneTester(const Builder& build, SceneTesterOptions options)
     engine_->SetRenderHook([this] { frames_.DrawFrame(scene()); });
     ActiveScene::Set(&scene());
     try {
-        build(scene());
+        build(*engine_);
     } catch (...) {
         // No destructor runs for a half-made tester; nothing may point into it.
         Release();

@@ -52,10 +52,13 @@ struct SceneTesterOptions {
 class SceneTester {
 public:
     using Builder = std::function<void(engine::Scene&)>;
+    // For scenes that need more of the engine than its scene (the app's clock).
+    using EngineBuilder = std::function<void(engine::Engine&)>;
     static constexpr int FramesPerSecond = 30;
 
     // Loads the UI font (StartupError when there is none) and builds the scene.
     explicit SceneTester(const Builder& build, SceneTesterOptions options = {});
+    explicit SceneTester(const EngineBuilder& build, SceneTesterOptions options = {});
     ~SceneTester();
     SceneTester(const SceneTester&) = delete;
     SceneTester& operator=(const SceneTester&) = delete;

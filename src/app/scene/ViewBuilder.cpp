@@ -53,6 +53,14 @@ engine::RectTransform& ViewBuilder::Stretch(engine::GameObject& object) {
     return rect;
 }
 
+engine::RectTransform& ViewBuilder::Inset(engine::GameObject& object, float left, float top, float right,
+                                          float bottom) {
+    engine::RectTransform& rect = Stretch(object);
+    rect.sizeDelta = Vector2{-(left + right), -(top + bottom)};
+    rect.anchoredPosition = Vector2{(left - right) / 2, (bottom - top) / 2};
+    return rect;
+}
+
 engine::Image& ViewBuilder::Panel(engine::GameObject& object, engine::Color colour, float radius) {
     auto& image = object.AddComponent<engine::Image>();
     if (radius > 0) {

@@ -32,6 +32,8 @@ public:
     static engine::RectTransform& Band(engine::GameObject& object, bool top, float height);
     // Fills the parent.
     static engine::RectTransform& Stretch(engine::GameObject& object);
+    // Fills the parent less the given margins.
+    static engine::RectTransform& Inset(engine::GameObject& object, float left, float top, float right, float bottom);
 
     // A rounded panel in colour; radius 0 gives a plain rectangle.
     static engine::Image& Panel(engine::GameObject& object, engine::Color colour, float radius);

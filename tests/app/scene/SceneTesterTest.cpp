@@ -221,6 +221,16 @@ TEST(SceneTester, FailingBuilderLeavesNothingPointingAtTheTester) {
     EXPECT_EQ(engine::Application::platform(), nullptr);
 }
 
+TEST(SceneTester, EngineBuilderGetsTheEngineOfTheTester) {
+    engine::Engine* built = nullptr;
+    SceneTester tester(SceneTester::EngineBuilder([&built](engine::Engine& engine) {
+        built = &engine;
+        engine.scene().CreateGameObject("Built");
+    }));
+    EXPECT_EQ(built, &tester.engine());
+    EXPECT_NO_THROW(tester.Find("Built"));
+}
+
 class DemoSceneFixture : public ::testing::Test {
 protected:
     SceneTester tester{DemoScene::Build};
