@@ -187,6 +187,20 @@ TEST_F(RenderSoftwareBackend, ScreenshotIsAPngOfTheFrame)
     EXPECT_FALSE(SavePng(frame, "/nonexistent-folder/shot.png"));
 }
 
+TEST(RenderSeams, QuadsMeetingAtAFractionDustyEdgeLeaveNoGap)
+{
+    // 9-sliced cells meet where a fraction mapped back to pixels gives 133.99998 for 134.
+    SoftwareRenderBackend backend(200, 40);
+    const float edge = 134.0f - 2e-5f;
+    ASSERT_NE(edge, 134.0f);
+    backend.BeginFrame(Background);
+    backend.DrawQuad(nullptr, FullUv, Rect{10, 10, edge - 10, 20}, Color{1, 1, 1, 1});
+    backend.DrawQuad(nullptr, FullUv, Rect{edge, 10, 50, 20}, Color{1, 1, 1, 1});
+    backend.EndFrame();
+    const Texture2D frame = backend.ReadPixels();
+    EXPECT_EQ(CountDifferent(frame, RectInt{10, 10, 174, 20}, Color32{255, 255, 255, 255}), 0);
+}
+
 TEST(RenderHeadless, NeedsNoDisplayAndNoVideoDriverSetting)
 {
     // Nothing in this program needs a display; leave none for SDL to find.
