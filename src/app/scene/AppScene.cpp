@@ -1,8 +1,7 @@
-#include "app/scene/AppScene.h"
+#include "app/character_editor/UI_CharaArchiveWindow.h"
 
 #include <stdexcept>
 
-#include "app/character_editor/UI_CharaArchiveWindow.h"
 #include "app/character_editor/UI_Character.h"
 #include "app/character_editor/UI_CreateParts.h"
 #include "app/design/UI_DesignMenuBar.h"
@@ -11,17 +10,20 @@
 #include "app/reminders/UI_NotionDetailWindow.h"
 #include "app/reminders/UI_NotionWindow.h"
 #include "app/reminders/UI_TopStatusWindow.h"
+#include "app/scene/AppScene.h"
 #include "app/scene/BatteryGaugeView.h"
 #include "app/scene/CharacterView.h"
 #include "app/scene/CongratulationEffectView.h"
 #include "app/scene/FpsReadoutView.h"
 #include "app/scene/LaunchCoverView.h"
+#include "app/scene/LoginWindowView.h"
 #include "app/scene/MobileHomeView.h"
+#include "app/scene/NavigationWindowView.h"
 #include "app/scene/NotionWindowView.h"
 #include "app/scene/PageView.h"
 #include "app/scene/SettingWindowView.h"
+#include "app/scene/SplashAdView.h"
 #include "app/scene/TestWindowView.h"
-#include "app/scene/TipWindowView.h"
 #include "app/scene/Theme.h"
 #include "app/scene/TipWindowView.h"
 #include "app/scene/TopStatusWindowView.h"
@@ -32,9 +34,7 @@
 #include "app/shell/effects/UIWidget_BatteryCharge.h"
 #include "app/shell/firstrun/UI_LoginWindow.h"
 #include "app/shell/firstrun/UI_NavigationWindow.h"
-#include "app/shell/tips/UI_TipWindow.h"
-#include "app/shell/firstrun/UI_LoginWindow.h"
-#include "app/shell/firstrun/UI_NavigationWindow.h"
+#include "app/shell/tips/UI_LetterWindow.h"
 #include "app/shell/tips/UI_TipWindow.h"
 #include "app/shell/user/PreferenceStore.h"
 #include "app/shell/user/UserFunctionData.h"
@@ -111,8 +111,12 @@ void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     manager.UIDetailWindow = &BuildSheet(windows, "UIDetailWindow").AddComponent<UI_NotionDetailWindow>();
 
     // Windows of the other shell parts.
+    manager.UINavigationWindow = &BuildNavigationWindow(windows);
+    manager.UILoginWindow = &BuildLoginWindow(windows);
+    BuildAdvertising(windows, services);
     // Over the first-run window: its agreement prompts and panels open on top of it.
     manager.UITipWindow = &BuildTipWindow(windows);
+    if (services.settings) manager.UITipWindow->LetterTipWindow->ContactId = services.settings->ContactId;
 
     BuildCongratulationEffect(windows);
     manager.MainCanvas = &BuildLaunchCover(windows);
