@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIHierarchy.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace app {
@@ -91,7 +92,7 @@ void BuildChose(UI_TipWindow& window) {
     constexpr float halfWidth = (Theme::DialogWidth - 2 * Theme::SpaceL - Theme::SpaceM) / 2;
     constexpr float offset = (halfWidth + Theme::SpaceM) / 2;
     UI_TipItem& item = DialogItem(frame, MessageSize, 50, -130, halfWidth);
-    item.BtnClick->transform().gameObject().rectTransform()->anchoredPosition = Vector2{offset, -130};
+    engine::RectOf(*item.BtnClick)->anchoredPosition = Vector2{offset, -130};
     item.BtnCancel = &VB::TextButton(frame.card.transform(), "BtnCancel", "取 消",
                                      Vector2{halfWidth, Theme::ButtonHeight}, Vector2{-offset, -130},
                                      Theme::SurfaceMuted, Theme::TextPrimary);
