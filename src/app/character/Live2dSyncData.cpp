@@ -1,12 +1,10 @@
 #include "app/character/Live2dSyncData.h"
 
-#include <chrono>
 #include <system_error>
 
-#include <date/date.h>
-#include <fmt/format.h>
 
 #include "app/storage/AtomicFile.h"
+#include "app/storage/DamagedFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -20,27 +18,8 @@ namespace {
 using ParamList = Live2dSyncData::ParamList;
 using ParamMap = Live2dSyncData::ParamMap;
 
-// Where a damaged file is kept: named by the time of the move, never over an earlier one.
-std::filesystem::path AsidePath(const std::filesystem::path& path, const engine::Clock& clock) {
-    const auto now = std::chrono::floor<std::chrono::seconds>(clock.UtcNow());
-    const std::string stem = path.string() + ".corrupt-" + date::format("%Y%m%dT%H%M%SZ", now);
-    std::filesystem::path aside = stem;
-    std::error_code error;
-    for (int copy = 2; std::filesystem::exists(aside, error); ++copy)
-        aside = fmt::format("{}-{}", stem, copy);
-    return aside;
-}
-
 void MoveAside(const std::filesystem::path& path, const engine::Clock& clock, std::string_view reason) {
-    const std::filesystem::path aside = AsidePath(path, clock);
-    std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        engine::Log::Error("Cannot move the damaged character record {0} aside.Reason:{1}", path.string(),
-                           error.message());
-        return;
-    }
-    engine::Log::Error("Damaged character record moved to {0}.Reason:{1}", aside.string(), reason);
+    DamagedFile::MoveAside(path, clock, "character record", reason);
 }
 
 class UnreadableFile : public std::runtime_error {

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include <date/date.h>
 
 #include "app/reminders/TimeManager.h"
 #include "app/storage/AtomicFile.h"
+#include "app/storage/DamagedFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -28,17 +28,8 @@ Bytes ReadWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-// Keeps a file the app cannot read for support to look at, and out of the way of the next save.
 void MoveAside(const std::filesystem::path& path, const std::string& reason) {
-    const auto now = std::chrono::floor<std::chrono::seconds>(TimeManager::Instance().GetClock().UtcNow());
-    const std::filesystem::path aside = path.string() + ".corrupt-" + date::format("%Y%m%dT%H%M%SZ", now);
-    std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        engine::Log::Error("Cannot move the damaged reminder file {0} aside.Reason:{1}", path.string(), error.message());
-        return;
-    }
-    engine::Log::Error("Damaged reminder file moved to {0}.Reason:{1}", aside.string(), reason);
+    DamagedFile::MoveAside(path, TimeManager::Instance().GetClock(), "reminder file", reason);
 }
 
 std::shared_ptr<NotionDataGroup> ReadIfPresent(const std::filesystem::path& path) {
