@@ -1,6 +1,125 @@
 #include "app/design/AlbumModeConfigs.h"
 
+#include <stdexcept>
+#include <system_error>
+
+#include "app/storage/AtomicFile.h"
+#include "app/storage/DamagedFile.h"
+#include "engine/media/FileBytes.h"
+#include "nrbf/SerializationError.h"
+
 namespace app {
+
+namespace {
+
+using DesignList = nrbf::List<std::shared_ptr<AlbumModeGroup>>;
+using DesignMap = nrbf::Dictionary<nrbf::String, std::shared_ptr<AlbumModeGroup>>;
+
+class UnreadableFile : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::shared_ptr<AlbumModeConfigs> ReadRecord(const std::filesystem::path& path) {
+    const auto bytes = engine::ReadFileBytes(path);
+    if (!bytes)
+        throw UnreadableFile("the file cannot be read");
+    return DataUtility::DeSerialize<AlbumModeConfigs>(DataUtility::DeCompress(*bytes));
+}
+
+bool IsNamed(const nrbf::String& name) {
+    return !name.IsNull() && !name.Value().empty();
+}
+
+}  // namespace
+
+std::shared_ptr<AlbumModeConfigs> AlbumModeConfigs::CreateEmpty() {
+    auto set = std::make_shared<AlbumModeConfigs>();
+    set->AllModeDatas = std::make_shared<DesignList>();
+    set->CurModeGroupIndex = -1;
+    return set;
+}
+
+std::shared_ptr<AlbumModeConfigs> AlbumModeConfigs::LoadFromFile(const std::filesystem::path& path,
+                                                                 const engine::Clock& clock) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return nullptr;
+    try {
+        return ReadRecord(path);
+    } catch (const DecompressError& damage) {
+        DamagedFile::MoveAside(path, clock, "design file", damage.what());
+    } catch (const nrbf::SerializationError& damage) {
+        DamagedFile::MoveAside(path, clock, "design file", damage.what());
+    } catch (const nrbf::InvalidCastError& damage) {
+        DamagedFile::MoveAside(path, clock, "design file", damage.what());
+    } catch (const UnreadableFile& damage) {
+        DamagedFile::MoveAside(path, clock, "design file", damage.what());
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AlbumModeConfigs> AlbumModeConfigs::LoadOrCreate(const std::filesystem::path& path,
+                                                                 const engine::Clock& clock) {
+    std::shared_ptr<AlbumModeConfigs> set = LoadFromFile(path, clock);
+    if (!set)
+        set = CreateEmpty();
+    set->Init();
+    return set;
+}
+
+Bytes AlbumModeConfigs::SaveToFile(const std::filesystem::path& path) const {
+    Bytes bytes = DataUtility::Compress(DataUtility::Serialize(*this));
+    AtomicFile::Write(path, bytes);
+    return bytes;
+}
+
+void AlbumModeConfigs::Init() {
+    // A set read from a file that stored no list still takes designs.
+    if (!AllModeDatas)
+        AllModeDatas = std::make_shared<DesignList>();
+    ConfigMap = std::make_shared<DesignMap>();
+    for (const auto& design : *AllModeDatas) {
+        if (design && IsNamed(design->ModeFileName) && !ConfigMap->ContainsKey(design->ModeFileName))
+            ConfigMap->Add(design->ModeFileName, design);
+    }
+}
+
+std::shared_ptr<AlbumModeGroup> AlbumModeConfigs::QueryAlbumModeGroup(const nrbf::String& fileName) const {
+    if (!IsNamed(fileName) || !ConfigMap)
+        return nullptr;
+    const auto* found = ConfigMap->Find(fileName);
+    return found ? *found : nullptr;
+}
+
+void AlbumModeConfigs::AddAlbumModeGroup(const std::shared_ptr<AlbumModeGroup>& data) {
+    if (!data || data->ModeFileName.IsNull())
+        throw std::invalid_argument("a design enters the set only with its template's name");
+    if (!ConfigMap)
+        ConfigMap = std::make_shared<DesignMap>();
+    if (!AllModeDatas)
+        AllModeDatas = std::make_shared<DesignList>();
+    ConfigMap->Add(data->ModeFileName, data);
+    AllModeDatas->Add(data);
+}
+
+void AlbumModeConfigs::SetCurMode(const std::shared_ptr<AlbumModeGroup>& cur) {
+    CurModeGroupIndex = -1;
+    if (!AllModeDatas || !cur)
+        return;
+    for (std::int32_t index = 0; index < AllModeDatas->Count(); ++index) {
+        if ((*AllModeDatas)[static_cast<std::size_t>(index)] == cur) {
+            CurModeGroupIndex = index;
+            return;
+        }
+    }
+}
+
+std::shared_ptr<AlbumModeGroup> AlbumModeConfigs::GetCurSelectAlbumMode() const {
+    if (CurModeGroupIndex < 0 || !AllModeDatas || CurModeGroupIndex >= AllModeDatas->Count())
+        return nullptr;
+    return (*AllModeDatas)[static_cast<std::size_t>(CurModeGroupIndex)];
+}
 
 const nrbf::ClassBinding<AlbumModeConfigs>& AlbumModeConfigs::Binding() {
     static const nrbf::ClassBinding<AlbumModeConfigs> binding(

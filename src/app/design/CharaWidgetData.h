@@ -2,6 +2,7 @@
 
 #include "nrbf/ClassBinding.h"
 #include "app/design/Vec3.h"
+#include "engine/core/Math.h"
 
 namespace app {
 
@@ -10,6 +11,11 @@ struct CharaWidgetData {
     nrbf::String FileName;
     std::shared_ptr<Vec3> LocalPos;
     float LocalScale = 0;
+
+    void Init(nrbf::String fileName);
+    void UpdateWidget(const engine::Vector3& pos, float scale);
+    // No widget chosen any more; the place it had is kept for the next one.
+    void Reset();
 
     static const nrbf::ClassBinding<CharaWidgetData>& Binding();
 };
