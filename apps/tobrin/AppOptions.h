@@ -20,6 +20,11 @@ struct AppOptions {
     std::optional<long> frames;
     std::filesystem::path screenshot;
     bool realtime = false;
+    // Diagnostics over the app.
+    bool showFps = false;
+    bool showTestWindow = false;
+    // The program's own path: its assets are looked for beside it.
+    std::filesystem::path executable;
 };
 
 // "YYYY-MM-DDTHH:MM:SS" as a local time; nullopt when malformed.

@@ -4,7 +4,8 @@
 #include <iostream>
 #include <thread>
 
-#include "app/scene/DemoScene.h"
+#include "DesktopServices.h"
+#include "app/scene/AppScene.h"
 #include "app/scene/SceneTester.h"
 #include "app/scene/ScriptRunner.h"
 #include "engine/core/Clock.h"
@@ -40,11 +41,17 @@ void LogWallClock(const char* moment, const engine::Clock& clock) {
 
 int RunHeadless(const AppOptions& options, date::local_seconds startLocal) {
     platform::DesktopPlatform desktop;
+    DesktopServices services(options, desktop);
     SceneTesterOptions sceneOptions;
     sceneOptions.timeZone = options.timeZone;
     sceneOptions.now = startLocal;
     sceneOptions.platform = &desktop;
-    SceneTester tester(DemoScene::Build, sceneOptions);
+    // The scene's clock names a damaged preference file, so a run stays reproducible.
+    SceneTester tester(
+        SceneTester::EngineBuilder([&services](engine::Engine& engine) {
+            AppScene::Build(engine, services.For(engine.clock()));
+        }),
+        sceneOptions);
     LogWallClock("starts", tester.clock());
 
     if (!options.script.empty()) {

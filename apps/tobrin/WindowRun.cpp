@@ -1,11 +1,13 @@
 #include "WindowRun.h"
 
-#include "app/scene/DemoScene.h"
+#include "DesktopServices.h"
+#include "app/scene/AppScene.h"
 #include "app/scene/SceneTester.h"
 #include "app/shell/ActiveScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/media/AudioDevice.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/SoftwareRenderBackend.h"
@@ -45,6 +47,7 @@ int RunWindow(const AppOptions& options) {
     engine::SdlWindow window(backend, windowOptions);
 
     platform::DesktopPlatform desktop;
+    DesktopServices services(options, desktop);
     desktop.SetUseSystemClipboard(true);
     engine::Application::SetPlatform(&desktop);
     engine::Application::SetTargetFrameRate(SceneTester::FramesPerSecond);
@@ -56,8 +59,8 @@ int RunWindow(const AppOptions& options) {
     engine.SetRenderHook([&] {
         if (frames.DrawFrame(engine.scene())) window.Present();
     });
-    ActiveScene::Set(&engine.scene());
-    DemoScene::Build(engine.scene());
+    engine::AudioDevice::Open(engine::AudioMode::Device);
+    AppScene::Build(engine, services.For(clock));
 
     // Events are pumped while minimised too (Step does nothing then), so
     // restoring is noticed and resumes the frames.

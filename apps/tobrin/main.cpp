@@ -10,6 +10,7 @@
 #include "AppOptions.h"
 #include "HeadlessRun.h"
 #include "WindowRun.h"
+#include "app/settings/AppSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/media/StartupError.h"
@@ -63,7 +64,10 @@ int main(int argc, char** argv) {
         ->needs(headless);
     cli.add_flag("--realtime", options.realtime, "Pace headless frames at 30 per second of wall time")
         ->needs(headless);
+    cli.add_flag("--fps", options.showFps, "Show the frame-rate readout");
+    cli.add_flag("--test-window", options.showTestWindow, "Show the test window (screen size, clock, accelerometer)");
     CLI11_PARSE(cli, argc, argv);
+    options.executable = argv[0];
     if (framesOption->count() > 0) options.frames = frames;
 
     if (!now.empty()) {
@@ -90,6 +94,9 @@ int main(int argc, char** argv) {
     try {
         return options.headless ? app::RunHeadless(options, *options.now) : app::RunWindow(options);
     } catch (const engine::StartupError& failure) {
+        std::cerr << "tobrin: " << failure.what() << '\n';
+        return 1;
+    } catch (const app::SettingsError& failure) {
         std::cerr << "tobrin: " << failure.what() << '\n';
         return 1;
     }

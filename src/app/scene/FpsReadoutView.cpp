@@ -14,7 +14,7 @@ using engine::Vector2;
 
 FpsDetected& BuildFpsReadout(engine::Transform& parent, bool active) {
     engine::GameObject& chip = ViewBuilder::Object(parent, "FpsDetected");
-    ViewBuilder::Pin(chip, Vector2{0, 1}, Vector2{300, 44}, Vector2{Theme::SpaceS, -Theme::TopBarHeight});
+    ViewBuilder::Pin(chip, Vector2{0, 1}, Vector2{260, 44}, Vector2{Theme::SpaceS, -Theme::TopBarHeight});
     ViewBuilder::Panel(chip, engine::Color{0.10f, 0.09f, 0.12f, 0.75f}, Theme::RadiusSmall).raycastTarget = false;
     auto& readout = chip.AddComponent<FpsDetected>();
 

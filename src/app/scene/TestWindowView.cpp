@@ -18,7 +18,7 @@ using engine::Vector2;
 namespace {
 
 constexpr float LineHeight = 40;
-constexpr Vector2 CardSize{420, 3 * LineHeight + 2 * Theme::SpaceS};
+constexpr Vector2 CardSize{380, 3 * LineHeight + 2 * Theme::SpaceS};
 
 engine::Text& Line(engine::Transform& card, std::string name, int index) {
     engine::GameObject& line = ViewBuilder::Object(card, std::move(name));

@@ -12,6 +12,8 @@ namespace app::Theme {
 namespace {
 
 constexpr float Supersample = 1 / PanelBorderScale;
+// The solid middle that the slicing stretches.
+constexpr int MiddlePixels = 2;
 
 // How much of the pixel at (x, y) lies inside a disc, from its distance to the rim.
 float Coverage(float x, float y, float centreX, float centreY, float radius) {
@@ -20,8 +22,7 @@ float Coverage(float x, float y, float centreX, float centreY, float radius) {
 }
 
 std::shared_ptr<engine::Texture2D> RoundedTexture(int radiusPixels) {
-    // Corners plus a two-pixel middle that the slicing stretches.
-    const int size = 2 * radiusPixels + 2;
+    const int size = 2 * radiusPixels + MiddlePixels;
     auto texture = std::make_shared<engine::Texture2D>(size, size);
     const float far = static_cast<float>(size - radiusPixels);
     for (int y = 0; y < size; ++y) {

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "TestScene.h"
-#include "app/scene/DemoScene.h"
-#include "app/scene/DemoWindow.h"
 #include "app/scene/SceneTester.h"
 #include "app/shell/ActiveScene.h"
 #include "engine/core/Application.h"
@@ -229,58 +227,6 @@ TEST(SceneTester, EngineBuilderGetsTheEngineOfTheTester) {
     }));
     EXPECT_EQ(built, &tester.engine());
     EXPECT_NO_THROW(tester.Find("Built"));
-}
-
-class DemoSceneFixture : public ::testing::Test {
-protected:
-    SceneTester tester{DemoScene::Build};
-};
-
-TEST_F(DemoSceneFixture, ButtonChangesTheGreeting) {
-    tester.StepFrames(1);
-    EXPECT_EQ(tester.ReadText("DemoWindow/HelloText"), DemoWindow::Greeting);
-    EXPECT_EQ(tester.ReadText("DemoWindow/BtnHello"), "点一下");
-
-    tester.Tap("DemoWindow/BtnHello");
-
-    EXPECT_EQ(tester.ReadText("DemoWindow/HelloText"), DemoWindow::Clicked);
-}
-
-TEST_F(DemoSceneFixture, HiddenWindowTakesNoTaps) {
-    tester.StepFrames(1);
-    tester.Find("DemoWindow").GetComponent<DemoWindow>()->Hide();
-    tester.Tap("DemoWindow/BtnHello");
-    EXPECT_EQ(tester.ReadText("DemoWindow/HelloText"), DemoWindow::Greeting);
-}
-
-TEST_F(DemoSceneFixture, ScreenshotShowsTheFrameAndIsSavedAsPng) {
-    tester.StepFrames(1);
-    const engine::Texture2D before = tester.Screenshot();
-    ASSERT_EQ(before.width(), 720);
-    ASSERT_EQ(before.height(), 1560);
-    // The button's colour at its centre (row 0 is the top of the screen).
-    const engine::Vector2 button = tester.ScreenCentre("BtnHello");
-    const engine::Color32 pixel =
-        before.GetPixel32(static_cast<int>(button.x), 1560 - 1 - static_cast<int>(button.y) + 40);
-    EXPECT_EQ(pixel.r, 237);
-    EXPECT_EQ(pixel.g, 107);
-    EXPECT_EQ(pixel.b, 92);
-
-    tester.Tap("BtnHello");
-    const engine::Texture2D after = tester.Screenshot();
-    EXPECT_FALSE(std::equal(before.rawData().begin(), before.rawData().end(), after.rawData().begin()));
-
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "scene-tester-shot.png";
-    tester.SaveScreenshot(file);
-    const auto bytes = engine::ReadFileBytes(file);
-    ASSERT_TRUE(bytes);
-    engine::Texture2D loaded(1, 1);
-    ASSERT_TRUE(loaded.LoadImage(*bytes));
-    ASSERT_EQ(loaded.width(), 720);
-    EXPECT_TRUE(std::equal(after.rawData().begin(), after.rawData().end(), loaded.rawData().begin()));
-    std::filesystem::remove(file);
-
-    EXPECT_THROW(tester.SaveScreenshot("/nonexistent-folder/shot.png"), SceneTesterError);
 }
 
 }  // namespace

@@ -50,15 +50,16 @@ protected:
     TempFolder scratch;
 };
 
-TEST_F(TobrinHeadless, DemoButtonChangesTheTextAndTheScreenshotIsWritten) {
-    const auto shot = scratch / "pressed.png";
-    const auto script = Script("press.txt",
-                               "# the demo window\n"
-                               "expect-text DemoWindow/HelloText 你好，Tobrin！\n"
-                               "tap DemoWindow/BtnHello\n"
-                               "expect-text DemoWindow/HelloText 已点击\n"
-                               "screenshot " +
-                                   shot.string() + "\n");
+// A fresh install: the first-run window over home; confirming without a name is refused.
+const std::string FirstRunScript =
+    "expect-text UIMobileHome/Title 首页\n"
+    "wait 8\n"
+    "tap UILoginWindow/BtnCompleted\n"
+    "expect-text UITipWindow/ConfirmItem/Content 称呼不能为空哦\n";
+
+TEST_F(TobrinHeadless, FirstRunRefusesAnEmptyNameAndTheScreenshotIsWritten) {
+    const auto shot = scratch / "refused.png";
+    const auto script = Script("first-run.txt", FirstRunScript + "screenshot " + shot.string() + "\n");
 
     const CommandResult result = RunScript(script);
 
@@ -69,9 +70,25 @@ TEST_F(TobrinHeadless, DemoButtonChangesTheTextAndTheScreenshotIsWritten) {
     EXPECT_EQ(image.height(), 1560);
 }
 
+TEST_F(TobrinHeadless, DataFolderIsTheOneGiven) {
+    // A damaged reminder file is moved aside when the reminder window starts: proof that
+    // the scene reads the folder of --data.
+    std::filesystem::create_directories(scratch / "data");
+    std::ofstream(scratch / "data" / "notionData.data", std::ios::binary) << "not a record";
+
+    const CommandResult result = RunScript(Script("start.txt", "frames 2\n"));
+
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch / "data" / "notionData.data"));
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch / "data"))
+        keptAside |= entry.path().filename().string().starts_with("notionData.data.corrupt-");
+    EXPECT_TRUE(keptAside);
+}
+
 TEST_F(TobrinHeadless, SameScriptGivesByteIdenticalScreenshots) {
     const auto shotText = [this](const std::string& name, bool press) {
-        return "wait 1.5\n" + std::string(press ? "tap BtnHello\n" : "") + "frames 10\nscreenshot " +
+        return "wait 8\n" + std::string(press ? "tap UILoginWindow/BtnCompleted\n" : "") + "frames 10\nscreenshot " +
                (scratch / name).string() + "\n";
     };
     for (const auto& [script, name, press] :
@@ -148,13 +165,13 @@ TEST_P(TobrinBadScript, ExitsWithTheFailingLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, TobrinBadScript,
     ::testing::Values(
-        BadScriptCase{"NoSuchWidget", "frames 1\ntap DemoWindow/BtnNope\n",
-                      ":2: no object at path 'DemoWindow/BtnNope'"},
-        BadScriptCase{"UnknownCommand", "tap BtnHello\n\nclick BtnHello\n", ":3: unknown command 'click'"},
+        BadScriptCase{"NoSuchWidget", "frames 1\ntap UIMobileHome/BtnNope\n",
+                      ":2: no object at path 'UIMobileHome/BtnNope'"},
+        BadScriptCase{"UnknownCommand", "tap UIMobileHome/BtnLetter\n\nclick UIMobileHome/BtnLetter\n", ":3: unknown command 'click'"},
         BadScriptCase{"BadNumber", "frames many\n",
                       ":1: 'frames' needs a whole number from 0 to 108000, got 'many'"},
-        BadScriptCase{"TextDiffers", "expect-text HelloText 已点击\n",
-                      ":1: expected text '已点击' at 'HelloText', found '你好，Tobrin！'"},
+        BadScriptCase{"TextDiffers", "expect-text UIMobileHome/Title 设置\n",
+                      ":1: expected text '设置' at 'UIMobileHome/Title', found '首页'"},
         BadScriptCase{"LaterLinesDoNotRun", "tap Nowhere\nquit\n", ":1: no object at path 'Nowhere'"}),
     [](const ::testing::TestParamInfo<BadScriptCase>& info) { return std::string(info.param.name); });
 
