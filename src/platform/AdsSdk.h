@@ -77,7 +77,8 @@ public:
     virtual ~SplashAd() = default;
     virtual void SetSplashInteractionListener(std::shared_ptr<SplashInteractionCallbacks> listener,
                                               bool callbackOnMainThread) = 0;
-    virtual void SetDownloadListener(std::shared_ptr<AppDownloadCallbacks> listener, bool callbackOnMainThread) = 0;
+    virtual void SetDownloadListener(std::shared_ptr<AppDownloadCallbacks> listener,
+                                     bool callbackOnMainThread) = 0;
     virtual void ShowSplashAd() = 0;
     // Takes the ad off the screen if it is up; no callback follows.
     virtual void Dispose() = 0;
@@ -91,7 +92,9 @@ public:
                               int timeoutMilliseconds, bool callbackOnMainThread) = 0;
 };
 
-// The advertising SDK as the app needs it: initialise, start, make loaders.
+// The advertising SDK as the app needs it: initialise, start, make loaders. Wherever the
+// app passes callbackOnMainThread true, the SDK calls back on the engine's main thread; a
+// wrapper of an SDK that calls from threads of its own posts each call to the main thread.
 class AdsSdk {
 public:
     using StartCallback = std::function<void(bool success, const std::string& message)>;

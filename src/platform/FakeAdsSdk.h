@@ -26,7 +26,8 @@ public:
             interactionListener = std::move(listener);
             interactionOnMainThread = callbackOnMainThread;
         }
-        void SetDownloadListener(std::shared_ptr<AppDownloadCallbacks> listener, bool callbackOnMainThread) override {
+        void SetDownloadListener(std::shared_ptr<AppDownloadCallbacks> listener,
+                                 bool callbackOnMainThread) override {
             downloadListener = std::move(listener);
             downloadOnMainThread = callbackOnMainThread;
         }

@@ -91,7 +91,8 @@ void HouseAdSdk::Load(std::shared_ptr<SplashLoadCallbacks> listener) {
     }
     listener->OnSplashLoadSuccess();
     if (!display_ || !display_->Prepare(image_)) {
-        listener->OnSplashRenderFail(ErrorNotDrawable, "the splash image cannot be drawn: " + image_.string());
+        listener->OnSplashRenderFail(ErrorNotDrawable,
+                                     "the splash image cannot be drawn: " + image_.string());
         return;
     }
     listener->OnSplashRenderSuccess(std::make_shared<Ad>(*this));

@@ -48,7 +48,9 @@ public:
 struct LoadEvents : SplashLoadCallbacks {
     std::vector<std::string> events;
     std::shared_ptr<SplashAd> ad;
-    void OnSplashLoadFail(int code, const std::string&) override { events.push_back("fail " + std::to_string(code)); }
+    void OnSplashLoadFail(int code, const std::string&) override {
+        events.push_back("fail " + std::to_string(code));
+    }
     void OnSplashLoadSuccess() override { events.push_back("loaded"); }
     void OnSplashRenderSuccess(const std::shared_ptr<SplashAd>& rendered) override {
         events.push_back("rendered");
@@ -98,9 +100,11 @@ protected:
     std::string Start(const std::string& appId) {
         sdk->Init(Config(appId));
         std::string outcome = "none";
-        sdk->Start([&outcome](bool success, const std::string& message) {
-            outcome = (success ? "ok: " : "failed: ") + message;
-        }, true);
+        sdk->Start(
+            [&outcome](bool success, const std::string& message) {
+                outcome = (success ? "ok: " : "failed: ") + message;
+            },
+            true);
         EXPECT_EQ(outcome, "none") << "answered before the frame";
         sdk->Tick(Frame);
         return outcome;
@@ -146,13 +150,18 @@ TEST_F(HouseAd, StartFailsWithoutApplicationIdentifierOrInit) {
 
     HouseAdSdk fresh(image);
     std::string outcome;
-    fresh.Start([&outcome](bool success, const std::string& message) { outcome = (success ? "ok: " : "failed: ") + message; }, true);
+    fresh.Start(
+        [&outcome](bool success, const std::string& message) {
+            outcome = (success ? "ok: " : "failed: ") + message;
+        },
+        true);
     fresh.Tick(Frame);
     EXPECT_EQ(outcome, "failed: the SDK was not initialised");
 }
 
 TEST_F(HouseAd, LoadFailsBeforeAStartAndWithoutTheImage) {
-    EXPECT_EQ(Load()->events, (std::vector<std::string>{"fail " + std::to_string(HouseAdSdk::ErrorNotStarted)}));
+    EXPECT_EQ(Load()->events,
+              (std::vector<std::string>{"fail " + std::to_string(HouseAdSdk::ErrorNotStarted)}));
 
     ASSERT_EQ(Start("app"), "ok: house ad ready");
     std::filesystem::remove(image);
@@ -164,8 +173,9 @@ TEST_F(HouseAd, AnImageTheScreenCannotDrawLoadsButFailsToRender) {
     ASSERT_EQ(Start("app"), "ok: house ad ready");
     display.drawable = false;
     const auto listener = Load();
-    EXPECT_EQ(listener->events,
-              (std::vector<std::string>{"loaded", "render fail " + std::to_string(HouseAdSdk::ErrorNotDrawable)}));
+    EXPECT_EQ(
+        listener->events,
+        (std::vector<std::string>{"loaded", "render fail " + std::to_string(HouseAdSdk::ErrorNotDrawable)}));
     EXPECT_EQ(display.prepared, std::vector<std::filesystem::path>{image});
 
     sdk->SetDisplay(nullptr);

@@ -36,8 +36,8 @@ HouseAdScreen& BuildSplashAdView(engine::Transform& parent) {
     ViewBuilder::Stretch(image);
     auto& rawImage = image.AddComponent<engine::RawImage>();
 
-    engine::Button& skip =
-        ViewBuilder::TextButton(root.transform(), "BtnSkip", "跳过", SkipSize, Vector2{0, 0}, SkipFill, Theme::TextOnAccent);
+    engine::Button& skip = ViewBuilder::TextButton(root.transform(), "BtnSkip", "跳过", SkipSize,
+                                                   Vector2{0, 0}, SkipFill, Theme::TextOnAccent);
     ViewBuilder::Pin(skip.gameObject(), Vector2{1, 1}, SkipSize, Vector2{-Theme::SpaceM, -SkipTop});
     engine::GameObject& caption = skip.transform().Find("Text")->gameObject();
     caption.name = "SkipText";
@@ -54,7 +54,8 @@ void BuildAdvertising(engine::Transform& parent, const AppServices& services) {
     platform::AdsSdk::SetCurrent(services.adsSdk);
     // An ad of an earlier scene belongs to its SDK, not to this one.
     SplashAdMan::SplashAd.reset();
-    const AppSettings::AdSettings ads = services.settings ? services.settings->Ads : AppSettings::AdSettings{};
+    const AppSettings::AdSettings ads =
+        services.settings ? services.settings->Ads : AppSettings::AdSettings{};
     SplashAdMan::CodeId = ads.CodeId;
     SplashAdMan::LogTag = ads.LogTag;
     auto& manager = parent.gameObject().scene().CreateGameObject("Ads_CJS").AddComponent<Ads_CJS>();

@@ -12,9 +12,13 @@ void SplashAdInteractionListener::OnAdClicked(int type) {
     UIManager::Instance().ShowMain();
 }
 
-void SplashAdInteractionListener::OnAdDidShow(int type) { engine::Log::Info("splash Ad OnAdDidShow {}", type); }
+void SplashAdInteractionListener::OnAdDidShow(int type) {
+    engine::Log::Info("splash Ad OnAdDidShow {}", type);
+}
 
-void SplashAdInteractionListener::OnAdWillShow(int type) { engine::Log::Info("splash Ad OnAdWillShow {}", type); }
+void SplashAdInteractionListener::OnAdWillShow(int type) {
+    engine::Log::Info("splash Ad OnAdWillShow {}", type);
+}
 
 void SplashAdInteractionListener::OnAdClose(int type) {
     engine::Log::Info("OnAdClose tpye = {}", type);

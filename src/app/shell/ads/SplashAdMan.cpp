@@ -1,7 +1,7 @@
 #include "app/shell/ads/SplashAdMan.h"
 
-#include "app/shell/ads/AppDownloadListener.h"
 #include "app/shell/ads/Ads_CJS.h"
+#include "app/shell/ads/AppDownloadListener.h"
 #include "app/shell/ads/SplashAdInteractionListener.h"
 #include "app/shell/ads/SplashAdListener.h"
 #include "engine/core/Log.h"
@@ -24,7 +24,8 @@ void SplashAdMan::LoadAndShowSplashAd() {
     Ads_CJS::Instance().GuardCover();
     platform::AdsSdk* sdk = platform::AdsSdk::Current();
     if (!sdk) return;
-    sdk->CreateAdNative()->LoadSplashAd(request, std::make_shared<SplashAdListener>(), LoadTimeoutMilliseconds, true);
+    sdk->CreateAdNative()->LoadSplashAd(request, std::make_shared<SplashAdListener>(),
+                                        LoadTimeoutMilliseconds, true);
 }
 
 void SplashAdMan::ShowSplashAd() {

@@ -79,7 +79,8 @@ TEST_F(AdsStart, SceneWithoutAnSdkFailsItsStartAndUncoversHome) {
     Launch(nullptr);
 
     EXPECT_EQ(ads().InitState(), AdsState::Failed);
-    EXPECT_THAT(tester().log().ErrorLines(), ElementsAre("sdk初始化结束：failed,message: no advertising SDK is set"));
+    EXPECT_THAT(tester().log().ErrorLines(),
+                ElementsAre("sdk初始化结束：failed,message: no advertising SDK is set"));
     EXPECT_FALSE(Covered());
 }
 
@@ -143,8 +144,8 @@ class SplashLoadFailure : public SplashAd, public ::testing::WithParamInterface<
 TEST_P(SplashLoadFailure, IsLoggedWithTheTagAndUncoversHome) {
     sdk.FailLoad(GetParam().code, GetParam().message);
 
-    EXPECT_THAT(LogTexts(), ::testing::Contains("[Ads] splash load OnSplashLoadFail:" + std::to_string(GetParam().code) +
-                                                ":" + GetParam().message));
+    EXPECT_THAT(LogTexts(), ::testing::Contains("[Ads] splash load OnSplashLoadFail:" +
+                                                std::to_string(GetParam().code) + ":" + GetParam().message));
     EXPECT_FALSE(Covered());
     EXPECT_EQ(SplashAdMan::SplashAd, nullptr);
     tester().StepFrames(10);
@@ -258,7 +259,8 @@ class SplashRequest : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(SplashRequest, ExpressViewIsTheScreenInUnitsRoundedAndTheImageItsPixels) {
     const Screen screen = GetParam();
-    const platform::SplashAdRequest request = SplashAdMan::BuildRequest(screen.width, screen.height, screen.density);
+    const platform::SplashAdRequest request =
+        SplashAdMan::BuildRequest(screen.width, screen.height, screen.density);
     EXPECT_EQ(request.expressViewWidth, screen.expressWidth);
     EXPECT_EQ(request.expressViewHeight, screen.expressHeight);
     EXPECT_EQ(request.imageWidth, screen.width);

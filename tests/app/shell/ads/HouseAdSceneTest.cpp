@@ -51,7 +51,8 @@ protected:
                 const int y = screen.height() * row / 8;
                 const engine::Color a = screen.GetPixel(x, y);
                 const engine::Color b = splash->GetPixel(x, y);
-                if (std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f) ++alike;
+                if (std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f)
+                    ++alike;
             }
         }
         return alike;
@@ -113,8 +114,9 @@ TEST_F(HouseAdScene, WithoutAnApplicationIdentifierTheStartFailsAndNoSplashShows
     tester().StepFrames(FramesToShow);
 
     EXPECT_EQ(Ads_CJS::Instance().InitState(), AdsState::Failed);
-    EXPECT_THAT(tester().log().ErrorLines(),
-                ::testing::Contains("sdk初始化结束：failed,message: no application identifier in the settings"));
+    EXPECT_THAT(
+        tester().log().ErrorLines(),
+        ::testing::Contains("sdk初始化结束：failed,message: no application identifier in the settings"));
     EXPECT_FALSE(Covered());
     EXPECT_TRUE(Hidden("UISplashAd"));
 }
@@ -123,8 +125,8 @@ TEST_F(HouseAdScene, MissingSplashImageFailsTheLoadAndUncoversHome) {
     Launch(&withoutImage);
     tester().StepFrames(FramesToShow);
 
-    EXPECT_TRUE(LogHas("[Ads] splash load OnSplashLoadFail:" + std::to_string(platform::HouseAdSdk::ErrorNoImage) +
-                       ":no splash image at "));
+    EXPECT_TRUE(LogHas("[Ads] splash load OnSplashLoadFail:" +
+                       std::to_string(platform::HouseAdSdk::ErrorNoImage) + ":no splash image at "));
     EXPECT_FALSE(Covered());
     EXPECT_TRUE(Hidden("UISplashAd"));
 }
