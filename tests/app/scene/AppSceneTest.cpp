@@ -305,6 +305,15 @@ TEST_F(AppLaunch, TopStatusBarShowsTheTimeAndFollowsTheMinute) {
     EXPECT_EQ(tester->ReadText("UITopStatusWindow/TimeText"), "07:06");
 }
 
+TEST_F(AppLaunch, TopStatusBarLeavesTheClockWithItsScene) {
+    const std::size_t before = TimeManager::Instance().OnTimeChanged.listenerCount();
+    Launch();
+    tester->StepFrames(1);
+    EXPECT_GT(TimeManager::Instance().OnTimeChanged.listenerCount(), before);
+    tester.reset();
+    EXPECT_EQ(TimeManager::Instance().OnTimeChanged.listenerCount(), before);
+}
+
 class ReminderSet : public WindowSwitch {
 protected:
     static std::shared_ptr<NotionData> Dated(int day, const char* text) {
