@@ -95,4 +95,12 @@ inline constexpr int LoginNameFont = 64;
 inline constexpr float LoginHaloSize = 300;
 }  // namespace Theme
 
+// Tip window.
+namespace Theme {
+// Toasts: a dark pill that reads over any window.
+inline constexpr Color ToastFill{0.20f, 0.18f, 0.22f, 0.90f};
+inline constexpr float ToastHeight = 96;
+inline constexpr float ProgressBarHeight = 28;
+}  // namespace Theme
+
 }  // namespace app

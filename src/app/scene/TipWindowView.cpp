@@ -102,11 +102,11 @@ void BuildChose(UI_TipWindow& window) {
 
 engine::Slider& ProgressBar(GameObject& card, float y) {
     GameObject& bar = VB::Object(card.transform(), "ProgressBar");
-    VB::Place(bar, Vector2{Theme::DialogWidth - 2 * Theme::SpaceXL, 28}, Vector2{0, y});
-    VB::Panel(bar, Theme::SurfaceMuted, 14);
+    VB::Place(bar, Vector2{Theme::DialogWidth - 2 * Theme::SpaceXL, Theme::ProgressBarHeight}, Vector2{0, y});
+    VB::Panel(bar, Theme::SurfaceMuted, Theme::ProgressBarHeight / 2);
     GameObject& fill = VB::Object(bar.transform(), "Fill");
     VB::Stretch(fill);
-    VB::Panel(fill, Theme::Accent, 14);
+    VB::Panel(fill, Theme::Accent, Theme::ProgressBarHeight / 2);
     auto& slider = bar.AddComponent<engine::Slider>();
     // Shows progress only; the user cannot drag it.
     slider.interactable = false;
@@ -210,15 +210,13 @@ void BuildLetter(UI_TipWindow& window) {
     window.LetterTipWindow = &letter;
 }
 
-// A dark pill that reads over any window.
-constexpr engine::Color ToastFill{0.20f, 0.18f, 0.22f, 0.90f};
-constexpr Vector2 ToastSize{Theme::CardWidth - 80, 96};
+constexpr Vector2 ToastSize{Theme::CardWidth - 80, Theme::ToastHeight};
 
 UI_TipItem& BuildToast(engine::Transform& parent) {
     GameObject& root = VB::Object(parent, "TipItem");
     root.rectTransform()->sizeDelta = ToastSize;
     engine::CanvasGroup& group = VB::Group(root, false);
-    VB::Panel(root, ToastFill, Theme::RadiusMedium);
+    VB::Panel(root, Theme::ToastFill, Theme::RadiusMedium);
     UI_TipItem& item = root.AddComponent<UI_TipItem>();
     item.Canvas = &group;
     // The whole toast is its button: a tap dismisses it.
@@ -226,6 +224,8 @@ UI_TipItem& BuildToast(engine::Transform& parent) {
     GameObject& content = VB::Object(root.transform(), "Content");
     VB::Stretch(content);
     item.Content = &VB::Label(content, "", Theme::FontBody, Theme::TextOnAccent);
+    // Two short lines fit; longer messages belong in a dialog.
+    item.Content->SetWrap(true);
     return item;
 }
 
