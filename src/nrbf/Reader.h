@@ -9,8 +9,10 @@ namespace nrbf {
 
 struct ReadLimits {
     std::size_t maxDepth = 256;                // nested inline records
-    std::size_t maxNodes = std::size_t{1} << 22;
-    std::size_t maxArrayElements = std::size_t{1} << 22;  // summed over every array of the stream
+    // About a million objects: thirty times the largest record seen, and a hostile stream of tiny
+    // objects stays within a few hundred megabytes.
+    std::size_t maxNodes = std::size_t{1} << 20;
+    std::size_t maxArrayElements = std::size_t{1} << 20;  // summed over every array of the stream
 };
 
 // Reads one MS-NRBF stream into a Document. Builds no typed object: the graph is generic, so
