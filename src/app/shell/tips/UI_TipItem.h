@@ -62,11 +62,6 @@ public:
     void RecycleItem();
     void OnClickCancel();
 
-    // Read-only views of the display-time state.
-    bool IsShowing() const { return isShow; }
-    bool IgnoresDisplayTime() const { return ignoreDisplayTime; }
-    float ShownSeconds() const { return curTime; }
-
 private:
     void StepProgress(float deltaTime);
     void StepDisplayTime(float deltaTime);
