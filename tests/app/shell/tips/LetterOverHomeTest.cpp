@@ -77,6 +77,12 @@ TEST_F(LetterOverHomeTest, ReadingItRecolorsTheHomeLetterButtonAndOpensTheProduc
     EXPECT_EQ(Home().BtnLetter->targetGraphic->color(), Home().LetterReaded);
 }
 
+TEST_F(LetterOverHomeTest, ALetterShownByTheStartUpLeavesTheFlagClear) {
+    // The tip window starts after the start-up sequence showed the letter, and clears the flag.
+    EXPECT_TRUE(Shown("UITipWindow/LetterTipWindow"));
+    EXPECT_FALSE(UI_TipWindow::IsTipsShow());
+}
+
 TEST_F(LetterOverHomeTest, CallUsCopiesTheContactFromTheSettings) {
     tester->Tap("LetterTipWindow/BtnCallUs");
     EXPECT_EQ(tester->fakePlatform().clipboardWrites, std::vector<std::string>{settings.ContactId});
