@@ -13,7 +13,7 @@ struct NotionDataGroup;
 // the list itself arrives with its own issue.
 class UI_NotionWindow : public UI_Base {
 public:
-    static constexpr const char* Title = "提醒事项";
+    static constexpr const char* Title = "提醒";
 
     // The reminder set; the character controller is handed the same object.
     std::shared_ptr<NotionDataGroup> NotionGroup;
