@@ -4,12 +4,10 @@
 
 
 #include "app/storage/AtomicFile.h"
-#include "app/storage/DamagedFile.h"
+#include "app/storage/RecordFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/media/FileBytes.h"
-#include "nrbf/SerializationError.h"
 
 namespace app {
 
@@ -18,21 +16,6 @@ namespace {
 using ParamList = Live2dSyncData::ParamList;
 using ParamMap = Live2dSyncData::ParamMap;
 
-void MoveAside(const std::filesystem::path& path, const engine::Clock& clock, std::string_view reason) {
-    DamagedFile::MoveAside(path, clock, "character record", reason);
-}
-
-class UnreadableFile : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-std::shared_ptr<Live2dSyncData> ReadRecord(const std::filesystem::path& path) {
-    const auto bytes = engine::ReadFileBytes(path);
-    if (!bytes)
-        throw UnreadableFile("the file cannot be read");
-    return DataUtility::DeSerialize<Live2dSyncData>(DataUtility::DeCompress(*bytes));
-}
 
 ParamMap& MadeIfMissing(std::shared_ptr<ParamMap>& map) {
     if (!map)
@@ -141,22 +124,7 @@ std::filesystem::path Live2dSyncData::FilePath() {
 }
 
 std::shared_ptr<Live2dSyncData> Live2dSyncData::LoadSyncData(const engine::Clock& clock) {
-    const std::filesystem::path path = FilePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return nullptr;
-    try {
-        return ReadRecord(path);
-    } catch (const DecompressError& damage) {
-        MoveAside(path, clock, damage.what());
-    } catch (const nrbf::SerializationError& damage) {
-        MoveAside(path, clock, damage.what());
-    } catch (const nrbf::InvalidCastError& damage) {
-        MoveAside(path, clock, damage.what());
-    } catch (const UnreadableFile& damage) {
-        MoveAside(path, clock, damage.what());
-    }
-    return nullptr;
+    return RecordFile::LoadOrMoveAside<Live2dSyncData>(FilePath(), clock, "character record");
 }
 
 Bytes Live2dSyncData::SaveSyncData() {

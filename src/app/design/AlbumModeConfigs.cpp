@@ -4,9 +4,7 @@
 #include <system_error>
 
 #include "app/storage/AtomicFile.h"
-#include "app/storage/DamagedFile.h"
-#include "engine/media/FileBytes.h"
-#include "nrbf/SerializationError.h"
+#include "app/storage/RecordFile.h"
 
 namespace app {
 
@@ -15,17 +13,6 @@ namespace {
 using DesignList = nrbf::List<std::shared_ptr<AlbumModeGroup>>;
 using DesignMap = nrbf::Dictionary<nrbf::String, std::shared_ptr<AlbumModeGroup>>;
 
-class UnreadableFile : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-std::shared_ptr<AlbumModeConfigs> ReadRecord(const std::filesystem::path& path) {
-    const auto bytes = engine::ReadFileBytes(path);
-    if (!bytes)
-        throw UnreadableFile("the file cannot be read");
-    return DataUtility::DeSerialize<AlbumModeConfigs>(DataUtility::DeCompress(*bytes));
-}
 
 bool IsNamed(const nrbf::String& name) {
     return !name.IsNull() && !name.Value().empty();
@@ -42,21 +29,7 @@ std::shared_ptr<AlbumModeConfigs> AlbumModeConfigs::CreateEmpty() {
 
 std::shared_ptr<AlbumModeConfigs> AlbumModeConfigs::LoadFromFile(const std::filesystem::path& path,
                                                                  const engine::Clock& clock) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return nullptr;
-    try {
-        return ReadRecord(path);
-    } catch (const DecompressError& damage) {
-        DamagedFile::MoveAside(path, clock, "design file", damage.what());
-    } catch (const nrbf::SerializationError& damage) {
-        DamagedFile::MoveAside(path, clock, "design file", damage.what());
-    } catch (const nrbf::InvalidCastError& damage) {
-        DamagedFile::MoveAside(path, clock, "design file", damage.what());
-    } catch (const UnreadableFile& damage) {
-        DamagedFile::MoveAside(path, clock, "design file", damage.what());
-    }
-    return nullptr;
+    return RecordFile::LoadOrMoveAside<AlbumModeConfigs>(path, clock, "design file");
 }
 
 std::shared_ptr<AlbumModeConfigs> AlbumModeConfigs::LoadOrCreate(const std::filesystem::path& path,
