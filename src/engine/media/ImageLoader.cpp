@@ -3,13 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/media/FileBytes.h"
 
-
 namespace engine {
 
 std::shared_ptr<Texture2D> ImageLoader::FromBytes(std::span<const std::uint8_t> bytes)
 {
     auto texture = std::make_shared<Texture2D>(0, 0);
-    if (!texture->LoadImage(bytes)) {
+    if (!texture->LoadImage(bytes) || !HasAllowedSize(*texture, "image bytes")) {
         return nullptr;
     }
     return texture;
@@ -27,8 +26,21 @@ std::shared_ptr<Texture2D> ImageLoader::FromFile(const std::filesystem::path& pa
         Log::Error(fmt::format("Image file not loaded: {}", path.string()));
         return nullptr;
     }
+    if (!HasAllowedSize(*texture, path.string())) {
+        return nullptr;
+    }
     texture->name = path.stem().string();
     return texture;
+}
+
+bool ImageLoader::HasAllowedSize(const Texture2D& texture, std::string_view source)
+{
+    if (texture.width() > 0 && texture.height() > 0 && texture.width() <= MaxSide && texture.height() <= MaxSide) {
+        return true;
+    }
+    Log::Error(fmt::format("Image size {}x{} refused (1 to {} pixels on a side): {}", texture.width(),
+                           texture.height(), MaxSide, source));
+    return false;
 }
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/media/JpegCodec.h"
 
+#include "engine/media/ExifOrientation.h"
+
 #include <turbojpeg.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <memory>
@@ -9,8 +12,6 @@
 namespace engine {
 
 namespace {
-
-constexpr std::size_t MaxPixels = std::size_t{1} << 26;
 
 struct HandleDeleter {
     void operator()(void* handle) const { tjDestroy(handle); }
@@ -44,8 +45,8 @@ std::optional<DecodedImage> JpegCodec::Decode(std::span<const std::uint8_t> byte
                             &subsampling, &colorspace) != 0) {
         return fail("JPEG header: " + Message(handle.get()));
     }
-    if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * height > MaxPixels) {
-        return fail("JPEG image size out of range");
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide) {
+        return fail(fmt::format("JPEG image size {}x{} out of range (1 to {} on a side)", width, height, MaxSide));
     }
     DecodedImage image;
     image.width = width;
@@ -57,6 +58,7 @@ std::optional<DecodedImage> JpegCodec::Decode(std::span<const std::uint8_t> byte
                       0, height, TJPF_RGBA, TJFLAG_STOPONWARNING) != 0) {
         return fail("JPEG data: " + Message(handle.get()));
     }
+    ExifOrientation::Apply(ExifOrientation::Read(bytes), image);
     return image;
 }
 
