@@ -304,6 +304,26 @@ TEST(MediaExifOrientation, BrokenSegmentStructureReadsAsStored)
     }
 }
 
+// Under the sanitizers: every byte of the segment overwritten, and the file
+// cut after every byte, must read without a stray access and give a valid value.
+TEST(MediaExifOrientation, EveryDamagedOrCutExifBlockIsReadSafely)
+{
+    const std::vector<std::uint8_t> jpeg = WithExif(CameraTiff(false, 6));
+    const std::size_t segmentEnd = 2 + 4 + 6 + CameraTiff(false, 6).size();
+    auto valid = [](Orientation o) {
+        return static_cast<int>(o) >= 1 && static_cast<int>(o) <= 8;
+    };
+    for (std::size_t at = 2; at < segmentEnd; ++at) {
+        for (const std::uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF}) {
+            auto damaged = jpeg;
+            damaged[at] = value;
+            EXPECT_TRUE(valid(ExifOrientation::Read(damaged))) << "byte " << at << " = " << int(value);
+        }
+        const std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
+        EXPECT_EQ(ExifOrientation::Read(cut), Orientation::AsStored) << "cut after " << at << " bytes";
+    }
+}
+
 // Every turn undone by its inverse gives back the pixels, on a size that is
 // neither square nor a whole number of tiles.
 TEST(MediaExifOrientation, EachTurnIsUndoneByItsInverse)
