@@ -51,6 +51,22 @@ TEST_F(FirstRunScreenshotTest, TheNameCardOverTheGreeting) {
     EXPECT_TRUE(Near(shot.GetPixel(10, shot.height() / 2), Theme::Background));
 }
 
+TEST_F(FirstRunScreenshotTest, TheCongratulationWithTheRecordedName) {
+    Launch();
+    WaitForNameCard();
+    AgreeToPrivacy();
+    EnterName("小明");
+    while (Alpha("UILoginWindow/CongratuCanvas") < 0.95f) tester().StepFrames(1);
+
+    const engine::Texture2D shot = Shoot("congratulation");
+
+    // Some stroke of the name, in the accent colour, along the middle of its line.
+    bool accentFound = false;
+    for (float x = -60; x <= 60 && !accentFound; x += 1)
+        accentFound = Near(At(shot, "UILoginWindow/UserName", {x, 0}), Theme::Accent);
+    EXPECT_TRUE(accentFound);
+}
+
 TEST_F(FirstRunScreenshotTest, TheHomeScreenWithTheNavigationBar) {
     store.values["FirstOpen"] = std::int32_t{1};
     store.values["ReadLetter"] = std::int32_t{1};
