@@ -15,6 +15,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
@@ -166,6 +167,16 @@ std::string SceneTester::ReadText(std::string_view path) {
     if (!text) text = object.GetComponentInChildren<engine::Text>(true);
     if (!text) throw SceneTesterError(fmt::format("no text at path '{}'", path));
     return text->text();
+}
+
+bool SceneTester::IsShown(std::string_view path) {
+    engine::GameObject& object = Find(path);
+    if (!object.activeInHierarchy()) return false;
+    for (engine::Transform* at = &object.transform(); at; at = at->parent()) {
+        const engine::CanvasGroup* group = at->gameObject().GetComponent<engine::CanvasGroup>();
+        if (group && group->alpha <= 0) return false;
+    }
+    return true;
 }
 
 engine::Texture2D SceneTester::Screenshot() { return backend_.ReadPixels(); }

@@ -91,6 +91,9 @@ public:
 
     // The text of the Text at the path (on the object, else the first below it).
     std::string ReadText(std::string_view path);
+    // Whether the object at the path can be seen: active, and no canvas group on it or above it
+    // faded out completely.
+    bool IsShown(std::string_view path);
 
     // The last frame drawn.
     engine::Texture2D Screenshot();

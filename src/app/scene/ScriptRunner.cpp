@@ -76,6 +76,12 @@ ScriptRunner::Flow ScriptRunner::RunLine(std::string_view line) {
         const std::string found = tester_.ReadText(path);
         if (found != expected)
             throw SceneTesterError(fmt::format("expected text '{}' at '{}', found '{}'", expected, path, found));
+    } else if (command == "expect-shown" || command == "expect-hidden") {
+        const auto [path, extra] = SplitWord(Required(rest, command, "a PATH"));
+        NoMore(extra, command);
+        const bool wanted = command == "expect-shown";
+        if (tester_.IsShown(path) != wanted)
+            throw SceneTesterError(fmt::format("expected '{}' to be {}", path, wanted ? "shown" : "hidden"));
     } else if (command == "screenshot") {
         tester_.SaveScreenshot(std::filesystem::path(std::string(Required(rest, command, "a FILE"))));
     } else if (command == "quit") {

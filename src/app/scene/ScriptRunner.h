@@ -11,7 +11,8 @@ class SceneTester;
 
 // Runs a command script against a scene, one command a line:
 //   tap PATH | type PATH TEXT | frames N | wait SECONDS |
-//   expect-text PATH TEXT | screenshot FILE | quit
+//   expect-text PATH TEXT | expect-shown PATH | expect-hidden PATH |
+//   screenshot FILE | quit
 // Lines starting with '#' and blank lines are skipped. TEXT is the rest of
 // the line after PATH.
 class ScriptRunner {

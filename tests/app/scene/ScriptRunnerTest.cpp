@@ -42,6 +42,14 @@ TEST_F(ScriptRunnerFixture, TapAndExpectTextPass) {
     EXPECT_EQ(tester.ReadText("Label"), "好 的");
 }
 
+TEST_F(ScriptRunnerFixture, VisibilityChecksPass) {
+    EXPECT_EQ(Run("expect-shown Form/BtnOk\n"
+                  "expect-shown Locked/LockedInput\n"
+                  "expect-hidden Faded/FadedLabel\n"
+                  "expect-hidden Hidden/BtnHidden\n"),
+              std::nullopt);
+}
+
 TEST_F(ScriptRunnerFixture, TypeTakesTheRestOfTheLine) {
     EXPECT_EQ(Run("type NameInput   小明  和 小红  \n"), std::nullopt);
     EXPECT_EQ(tester.Find("NameInput").GetComponent<engine::InputField>()->text(), "小明  和 小红");
@@ -126,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ScreenshotWithoutFile", "screenshot", "check.txt:1: 'screenshot' needs a FILE"},
         FailureCase{"ScreenshotUnwritable", "screenshot /nonexistent-folder/a.png",
                     "check.txt:1: cannot write screenshot '/nonexistent-folder/a.png'"},
+        FailureCase{"ExpectShownOfAFadedGroup", "expect-shown Faded/FadedLabel",
+                    "check.txt:1: expected 'Faded/FadedLabel' to be shown"},
+        FailureCase{"ExpectShownOfAnInactiveObject", "expect-shown Hidden/BtnHidden",
+                    "check.txt:1: expected 'Hidden/BtnHidden' to be shown"},
+        FailureCase{"ExpectHiddenOfAVisibleObject", "expect-hidden BtnOk", "check.txt:1: expected 'BtnOk' to be hidden"},
+        FailureCase{"ExpectShownOfMissingWidget", "expect-shown Ghost", "check.txt:1: no object at path 'Ghost'"},
         FailureCase{"QuitWithExtraWord", "quit now",
                     "check.txt:1: 'quit' takes no more than that, got 'now'"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

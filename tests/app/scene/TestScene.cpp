@@ -107,6 +107,9 @@ void TestScene::Build(engine::Scene& scene) {
     AddButton(scene, "BtnHidden", hidden.transform(), Vector2{0, 0});
     hidden.SetActive(false);
     AddButton(scene, "BtnAway", form.transform(), Vector2{2000, 0});
+    engine::GameObject& faded = Box(scene, "Faded", form.transform(), Vector2{200, 80}, Vector2{0, -700});
+    faded.AddComponent<engine::CanvasGroup>().alpha = 0;
+    AddLabel(scene, faded, "FadedLabel", "看不见");
 
     scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
 }

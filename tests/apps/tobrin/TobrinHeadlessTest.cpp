@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,62 @@ TEST_F(TobrinHeadless, FirstRunRefusesAnEmptyNameAndTheScreenshotIsWritten) {
     ASSERT_TRUE(image.LoadImage(ReadBytes(shot)));
     EXPECT_EQ(image.width(), 720);
     EXPECT_EQ(image.height(), 1560);
+}
+
+// Screenshots of the launches stay in the build tree for people to look at.
+std::filesystem::path Artefact(const std::string& name) {
+    const auto folder = std::filesystem::path(TOBRIN_BINARY_DIR) / "artefacts" / "launch";
+    std::filesystem::create_directories(folder);
+    return folder / name;
+}
+
+// The first launch: name typed, privacy agreed, the letter after the first-run window, the name
+// stored and shown wherever an owner-name widget stands.
+std::string FirstLaunchScript(const std::filesystem::path& shot) {
+    return "expect-shown UILoginWindow\n"
+           "wait 8\n"
+           "type UILoginWindow/NameInput 小明\n"
+           "tap UILoginWindow/CheckToggle\n"
+           "tap UITipWindow/UserFirstPrivacyItem/BtnClick\n"
+           "frames 1\n"
+           "tap UITipWindow/Sevices/BtnService\n"
+           "tap UITipWindow/Privacy/BtnPrivacy\n"
+           "frames 1\n"
+           "tap UILoginWindow/BtnCompleted\n"
+           "wait 6\n"
+           "expect-hidden UILoginWindow\n"
+           "expect-shown UITipWindow/LetterTipWindow\n"
+           "expect-text UISettingWindow/UserName/NameText 小明\n"
+           "screenshot " + shot.string() + "\n";
+}
+
+// A later launch: the splash ad over the cover, then home with the still unread letter.
+std::string LaterLaunchScript(const std::filesystem::path& splash, const std::filesystem::path& home) {
+    return "frames 3\n"
+           "expect-shown UISplashAd\n"
+           "expect-hidden UILoginWindow\n"
+           "screenshot " + splash.string() + "\n"
+           "wait 3.5\n"
+           "expect-hidden UISplashAd\n"
+           "expect-shown UIMobileHome\n"
+           "expect-shown UINavigationWindow\n"
+           "expect-shown UITipWindow/LetterTipWindow\n"
+           "expect-text UISettingWindow/UserName/NameText 小明\n"
+           "screenshot " + home.string() + "\n";
+}
+
+TEST_F(TobrinHeadless, FirstLaunchRecordsTheNameAndALaterLaunchShowsTheSplashThenHome) {
+    const CommandResult first = RunScript(Script("first.txt", FirstLaunchScript(Artefact("first-launch.png"))));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    std::ifstream stored(scratch / "config" / "preferences.json");
+    const auto preferences = nlohmann::json::parse(stored);
+    EXPECT_EQ(preferences.value("FirstOpen", 0), 1);
+    EXPECT_EQ(preferences.value("OwnerName", ""), "小明");
+
+    const CommandResult later = RunScript(
+        Script("later.txt", LaterLaunchScript(Artefact("later-launch-splash.png"), Artefact("later-launch-home.png"))));
+    ASSERT_EQ(later.exitCode, 0) << later.err;
+    EXPECT_THAT(later.err + later.out, HasSubstr("OnAdClose"));
 }
 
 TEST_F(TobrinHeadless, DataFolderIsTheOneGiven) {
