@@ -17,6 +17,8 @@ struct AppOptions {
     std::string timeZone;  // empty: the machine's zone
     std::filesystem::path dataDir;
     std::filesystem::path configDir;
+    // The pictures folder of the gallery; empty: the setting, else the XDG Pictures folder.
+    std::filesystem::path galleryDir;
     std::optional<long> frames;
     std::filesystem::path screenshot;
     bool realtime = false;

@@ -2,6 +2,7 @@
 
 #include "app/settings/AssetsFolder.h"
 #include "engine/media/StartupError.h"
+#include "platform/GalleryFolder.h"
 
 namespace app {
 
@@ -15,6 +16,13 @@ std::filesystem::path FindAssets(const std::filesystem::path& executable) {
     return *assets;
 }
 
+// The flag over the setting over the desktop's own pictures folder.
+std::string GalleryFolderOf(const AppOptions& options, const AppSettings& settings) {
+    if (!options.galleryDir.empty()) return options.galleryDir.string();
+    if (settings.Gallery.Folder) return *settings.Gallery.Folder;
+    return platform::GalleryFolder::DefaultPicturesFolder().string();
+}
+
 }  // namespace
 
 DesktopServices::DesktopServices(const AppOptions& options, engine::PlatformHooks& platform)
@@ -22,7 +30,8 @@ DesktopServices::DesktopServices(const AppOptions& options, engine::PlatformHook
       platform_(platform),
       assets_(FindAssets(options.executable)),
       settings_(AppSettings::Load(assets_ / AppSettings::FileName)),
-      houseAd_(assets_ / SplashImage) {}
+      houseAd_(assets_ / SplashImage),
+      gallery_(GalleryFolderOf(options, settings_)) {}
 
 AppServices DesktopServices::For(const engine::Clock& clock) {
     preferences_.emplace(options_.configDir, clock);
@@ -32,6 +41,7 @@ AppServices DesktopServices::For(const engine::Clock& clock) {
     services.deviceUtils = &battery_;
     services.settings = &settings_;
     services.adsSdk = &houseAd_;
+    services.gallery = &gallery_;
     services.showFps = options_.showFps;
     services.showTestWindow = options_.showTestWindow;
     return services;

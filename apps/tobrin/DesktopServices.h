@@ -8,6 +8,7 @@
 #include "app/settings/AppSettings.h"
 #include "platform/DesktopPreferences.h"
 #include "platform/DeviceUtilsDesktop.h"
+#include "platform/GalleryDesktop.h"
 #include "platform/HouseAdSdk.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ private:
     AppSettings settings_;
     platform::HouseAdSdk houseAd_;
     platform::DeviceUtilsDesktop battery_;
+    platform::GalleryDesktop gallery_;
     std::optional<platform::DesktopPreferences> preferences_;
 };
 

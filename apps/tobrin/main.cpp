@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     cli.add_option("--tz", options.timeZone, "Time zone of the wall clock (IANA name)")->type_name("ZONE");
     cli.add_option("--data", options.dataDir, "Persistent data folder")->type_name("DIR");
     cli.add_option("--config", options.configDir, "Preferences folder")->type_name("DIR");
+    cli.add_option("--gallery", options.galleryDir, "Pictures folder the photo picker lists")->type_name("DIR");
     auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then quit (headless)")
                              ->type_name("N")
                              ->check(CLI::NonNegativeNumber)

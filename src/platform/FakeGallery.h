@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/ImageLoader.h"
 #include "platform/Gallery.h"
 
 namespace platform {
@@ -30,7 +31,8 @@ public:
         if (grantOnRequest) permission = MediaPermission::Granted;
         return grantOnRequest;
     }
-    void GetImageFromGallery(PickCallback onPicked, const std::string& title, const std::string& mime) override {
+    void GetImageFromGallery(PickCallback onPicked, const std::string& title,
+                             const std::string& mime) override {
         ++pickerOpens;
         lastTitle = title;
         lastMime = mime;
@@ -38,7 +40,7 @@ public:
     }
     std::shared_ptr<engine::Texture2D> LoadImageAtPath(const std::string& path) override {
         loadedPaths.push_back(path);
-        return LoadImageFile(path);
+        return engine::ImageLoader::FromFile(path);
     }
 
     bool IsPickerOpen() const { return static_cast<bool>(pending_); }

@@ -19,9 +19,6 @@ class Gallery {
 public:
     // The picked file's path, or none when the user cancelled.
     using PickCallback = std::function<void(std::optional<std::string> path)>;
-    // Sides above this are refused, so one photo cannot take gigabytes of memory.
-    static constexpr int MaxImageSide = 16384;
-
     virtual ~Gallery() = default;
 
     // The read permission for images.
@@ -29,19 +26,17 @@ public:
     // Asks the user after a ShouldAsk; true when granted.
     virtual bool RequestPermission() = 0;
     // Opens the picker; onPicked runs once, on the main thread, when it closes.
-    virtual void GetImageFromGallery(PickCallback onPicked, const std::string& title, const std::string& mime) = 0;
+    virtual void GetImageFromGallery(PickCallback onPicked, const std::string& title,
+                                     const std::string& mime) = 0;
     // The image file at full resolution, readable from the processor side; none when the file
-    // is missing, not an image, truncated, empty or too large (logged).
+    // is missing, not an image, truncated, or has a side of 0 or over engine::ImageLoader::MaxSide
+    // pixels (logged).
     virtual std::shared_ptr<engine::Texture2D> LoadImageAtPath(const std::string& path) = 0;
 
     // The one the app's components use; not owned, null unsets it.
     static void SetCurrent(Gallery* gallery) { current_ = gallery; }
     // Throws std::logic_error when none is set.
     static Gallery& Current();
-
-    // Loads with engine::ImageLoader and refuses images of 0 pixels or with a side over
-    // MaxImageSide; what real galleries and fakes share.
-    static std::shared_ptr<engine::Texture2D> LoadImageFile(const std::string& path);
 
 private:
     static inline Gallery* current_ = nullptr;

@@ -25,7 +25,8 @@ public:
 
     MediaPermission CheckPermission() override { return MediaPermission::Granted; }
     bool RequestPermission() override { return true; }
-    void GetImageFromGallery(PickCallback onPicked, const std::string& title, const std::string& mime) override;
+    void GetImageFromGallery(PickCallback onPicked, const std::string& title,
+                             const std::string& mime) override;
     std::shared_ptr<engine::Texture2D> LoadImageAtPath(const std::string& path) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/UI_Base.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/media/DecodedImage.h"
 #include "platform/GalleryDesktop.h"
@@ -19,8 +20,6 @@ class Button;
 class RawImage;
 class Text;
 class Transform;
-template <typename T>
-class Prefab;
 }  // namespace engine
 
 namespace app {
@@ -33,7 +32,8 @@ class UI_GalleryPickerItem;
 class UI_GalleryPicker : public UI_Base, public platform::GalleryPickerHost {
 public:
     // Reads a file and scales it so that no side exceeds maxSide; none when it cannot.
-    using ThumbnailDecoder = std::function<std::optional<engine::DecodedImage>(const std::string& path, int maxSide)>;
+    using ThumbnailDecoder =
+        std::function<std::optional<engine::DecodedImage>(const std::string& path, int maxSide)>;
 
     static constexpr const char* EmptyFolderText = "这个文件夹里没有图片";
     static constexpr const char* MissingFolderText = "找不到图片文件夹";
@@ -45,7 +45,7 @@ public:
     engine::Ref<engine::Text> TxtMessage;
     engine::Ref<engine::Button> BtnCancel;
     // One grid cell per listed file.
-    std::function<UI_GalleryPickerItem&(engine::Transform& parent)> ItemPrefab;
+    engine::Prefab<UI_GalleryPickerItem> ItemPrefab;
 
     UI_GalleryPicker();
     ~UI_GalleryPicker() override;

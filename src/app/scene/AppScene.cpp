@@ -6,6 +6,8 @@
 #include "app/character_editor/UI_CreateParts.h"
 #include "app/design/UI_DesignMenuBar.h"
 #include "app/design/UI_MobileHome.h"
+#include "app/photos/PhotoManager.h"
+#include "app/photos/UI_GalleryPicker.h"
 #include "app/reminders/TimeManager.h"
 #include "app/reminders/UI_NotionDetailWindow.h"
 #include "app/reminders/UI_NotionWindow.h"
@@ -15,6 +17,7 @@
 #include "app/scene/CharacterView.h"
 #include "app/scene/CongratulationEffectView.h"
 #include "app/scene/FpsReadoutView.h"
+#include "app/scene/GalleryPickerView.h"
 #include "app/scene/LaunchCoverView.h"
 #include "app/scene/LoginWindowView.h"
 #include "app/scene/MobileHomeView.h"
@@ -49,6 +52,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIHierarchy.h"
 #include "platform/DeviceUtils.h"
+#include "platform/GalleryDesktop.h"
 
 namespace app {
 
@@ -114,6 +118,11 @@ void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     manager.UINavigationWindow = &BuildNavigationWindow(windows);
     manager.UILoginWindow = &BuildLoginWindow(windows);
     BuildAdvertising(windows, services);
+    // Over the navigation bar, under the tips: a tip about a picked photo shows over it.
+    platform::Gallery::SetCurrent(services.gallery);
+    UI_GalleryPicker& galleryPicker = BuildGalleryPicker(windows);
+    if (auto* desktop = dynamic_cast<platform::GalleryDesktop*>(services.gallery)) desktop->SetPickerHost(&galleryPicker);
+    scene.CreateGameObject("PhotoManager").AddComponent<PhotoManager>();
     // Over the first-run window: its agreement prompts and panels open on top of it.
     manager.UITipWindow = &BuildTipWindow(windows);
     if (services.settings) manager.UITipWindow->LetterTipWindow->ContactId = services.settings->ContactId;

@@ -8,6 +8,7 @@ class PlatformHooks;
 namespace platform {
 class AdsSdk;
 class DeviceUtils;
+class Gallery;
 class Preferences;
 }  // namespace platform
 
@@ -28,6 +29,8 @@ struct AppServices {
     const engine::Clock* clock = nullptr;
     // The advertising SDK of the splash ad; null leaves the app without ads.
     platform::AdsSdk* adsSdk = nullptr;
+    // The gallery of photo imports; null leaves the app without one.
+    platform::Gallery* gallery = nullptr;
 
     // The values shipped in settings.json (the shell's two web links among them); null
     // leaves the links empty.

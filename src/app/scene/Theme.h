@@ -103,4 +103,12 @@ inline constexpr float ToastHeight = 96;
 inline constexpr float ProgressBarHeight = 28;
 }  // namespace Theme
 
+// Gallery picker.
+namespace Theme {
+inline constexpr int GalleryColumns = 3;
+inline constexpr float GalleryCellSize = 180;
+// Between the card and the screen's top and bottom edges.
+inline constexpr float GalleryMargin = 120;
+}  // namespace Theme
+
 }  // namespace app

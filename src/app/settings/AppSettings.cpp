@@ -119,10 +119,16 @@ SettingsError::SettingsError(std::filesystem::path file, std::string key, const 
 
 AppSettings AppSettings::Load(const std::filesystem::path& file) {
     const SettingsReader reader(file);
-    const Json root = reader.Parse();
+    Json root = reader.Parse();
+    AppSettings settings;
+    if (root.is_object() && root.contains("Gallery")) {
+        const Json& gallery = root.at("Gallery");
+        reader.ExpectObject(gallery, "Gallery", {"Folder"});
+        if (!gallery.at("Folder").is_null()) settings.Gallery.Folder = reader.Text(gallery, "Gallery", "Folder");
+        root.erase("Gallery");
+    }
     reader.ExpectObject(root, "", {"AlbumUrl", "FeedBackUrl", "ContactId", "Ads", "Network"});
 
-    AppSettings settings;
     settings.AlbumUrl = reader.Link(root, "", "AlbumUrl");
     settings.FeedBackUrl = reader.Link(root, "", "FeedBackUrl");
     settings.ContactId = reader.Text(root, "", "ContactId");

@@ -63,6 +63,11 @@ public:
         const NetworkAddresses& Addresses() const { return Profile == NetworkProfile::Lan ? Lan : Loopback; }
     };
 
+    struct GallerySettings {
+        // The pictures folder the desktop picker lists; none: the user's XDG Pictures folder.
+        std::optional<std::string> Folder;
+    };
+
     // The product's web page.
     std::string AlbumUrl;
     // The feedback questionnaire.
@@ -71,8 +76,10 @@ public:
     std::string ContactId;
     AdSettings Ads;
     NetworkSettings Network;
+    // Optional as a whole: older settings files have no "Gallery".
+    GallerySettings Gallery;
 
-    // Every key is required and unknown keys are refused, so a misspelt one is an error
+    // Every key but "Gallery" is required and unknown keys are refused, so a misspelt one is an error
     // rather than a silent default. Throws SettingsError.
     static AppSettings Load(const std::filesystem::path& file);
 };
