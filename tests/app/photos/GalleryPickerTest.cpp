@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(GalleryPickerTest, ListsTheImagesNewestFirstAndPicksTheTappedOne) {
-    const std::string oldest = WriteImage("a-oldest.jpg", 40, 20);
+    const std::string oldest = WriteImage("a-oldest.jpg", 500, 250);
     const std::string middle = WriteImage("IMG_0001.JPG", 20, 40);
     const std::string newest = WriteImage("c-newest.jpg");
     std::ofstream(pictures / "readme.txt") << "not listed";
@@ -83,8 +83,18 @@ TEST_F(GalleryPickerTest, ListsTheImagesNewestFirstAndPicksTheTappedOne) {
     tester->SaveScreenshot("gallery-picker.png");
     // Thumbnails are scaled down and cropped to the cell's square.
     const engine::Texture2D* thumbnail = Items()[2]->Thumbnail->texture();
-    EXPECT_LE(std::max(thumbnail->width(), thumbnail->height()), UI_GalleryPicker::ThumbnailSide);
+    EXPECT_EQ(thumbnail->width(), UI_GalleryPicker::ThumbnailSide);
+    EXPECT_EQ(thumbnail->height(), UI_GalleryPicker::ThumbnailSide / 2);
+    const engine::Color32 centre = thumbnail->GetPixel32(100, 50);
+    EXPECT_NEAR(centre.r, 200, 6);
+    EXPECT_NEAR(centre.g, 90, 6);
+    EXPECT_NEAR(centre.b, 40, 6);
     EXPECT_FLOAT_EQ(Items()[2]->Thumbnail->uvRect().width, 0.5f);
+    // A small image is shown at its own size, cropped to the middle of its height.
+    const engine::Texture2D* tall = Items()[1]->Thumbnail->texture();
+    EXPECT_EQ(tall->width(), 20);
+    EXPECT_EQ(tall->height(), 40);
+    EXPECT_FLOAT_EQ(Items()[1]->Thumbnail->uvRect().y, 0.25f);
 
     EXPECT_EQ(Items()[1]->FilePath, middle);
     Picker().OnClickItem(Items()[1]->FilePath);
@@ -104,6 +114,27 @@ TEST_F(GalleryPickerTest, TappingACellPicksIt) {
     tester->StepFrames(1);
     EXPECT_EQ(delivery.calls, 1);
     EXPECT_TRUE(delivery.texture);
+}
+
+TEST_F(GalleryPickerTest, AFileThatIsNoImageKeepsItsPlaceholderAndPicksNoTexture) {
+    const std::string good = WriteImage("good.jpg");
+    const std::string bad = (pictures / "bad.jpg").string();
+    std::ofstream(bad) << "not a picture";
+    Age({good, bad});
+    Delivery delivery;
+    Open(delivery);
+    ASSERT_EQ(Picker().ListedFiles(), (std::vector<std::string>{bad, good}));
+    for (int frame = 0; frame < 300 && !Items()[1]->Thumbnail->texture(); ++frame) {
+        std::this_thread::sleep_for(5ms);
+        tester->StepFrames(1);
+    }
+    ASSERT_TRUE(Items()[1]->Thumbnail->texture());
+    EXPECT_FALSE(Items()[0]->Thumbnail->texture());
+
+    Picker().OnClickItem(bad);
+    EXPECT_EQ(delivery.calls, 1);
+    EXPECT_FALSE(delivery.texture);
+    EXPECT_EQ(delivery.path, bad);
 }
 
 TEST_F(GalleryPickerTest, CancelReturnsNone) {
