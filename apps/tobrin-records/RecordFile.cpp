@@ -10,7 +10,7 @@
 #include "app/design/AlbumModeConfigs.h"
 #include "app/design/AlbumModeGroup.h"
 #include "app/reminders/NotionDataGroup.h"
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "app/storage/JsonReader.h"
 #include "app/storage/RecordJson.h"
 #include "nrbf/Reader.h"
@@ -162,8 +162,8 @@ Bytes RecordFile::Convert(std::string_view json, bool raw) {
 
 void RecordFile::Write(const std::filesystem::path& path, const Bytes& bytes) {
     try {
-        AtomicFile::Write(path, bytes);
-    } catch (const FileWriteError& error) {
+        engine::AtomicFile::Write(path, bytes);
+    } catch (const engine::FileWriteError& error) {
         throw RecordFileError(Kind::CannotWrite, error.what());
     }
 }

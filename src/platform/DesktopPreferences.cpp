@@ -1,20 +1,17 @@
 #include "platform/DesktopPreferences.h"
 
 #include <date/date.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <stdexcept>
+#include <span>
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
@@ -24,54 +21,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-class ReplaceError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void FailWith(std::string_view what, const std::filesystem::path& path) {
-    throw ReplaceError(fmt::format("{} {}: {}", what, path.string(), std::strerror(errno)));
-}
-
-void WriteAll(int fd, std::string_view text, const std::filesystem::path& path) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) FailWith("cannot write", path);
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-// Writes a temporary file beside target and renames it over target; the folder is
-// flushed too, as the rename is only durable once its entry is on disk.
+// Every change rewrites the whole file; the folder is made on the first one.
 void ReplaceFile(const std::filesystem::path& target, std::string_view text) {
-    const std::filesystem::path folder = target.parent_path();
     std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made) throw ReplaceError(fmt::format("cannot create {}: {}", folder.string(), made.message()));
-
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) FailWith("cannot create a temporary file in", folder);
-    try {
-        WriteAll(fd, text, temp);
-        if (::fsync(fd) != 0) FailWith("cannot flush", temp);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        errno = error;
-        FailWith("cannot replace", target);
-    }
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) FailWith("cannot open", folder);
-    const int synced = ::fsync(folderFd);
-    ::close(folderFd);
-    if (synced != 0) FailWith("cannot flush", folder);
+    std::filesystem::create_directories(target.parent_path(), made);
+    if (made)
+        throw engine::FileWriteError(
+            fmt::format("cannot create {}: {}", target.parent_path().string(), made.message()));
+    engine::AtomicFile::Write(
+        target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 // A damaged file is kept for a look later, named by the time of the move and never
@@ -171,7 +129,7 @@ void DesktopPreferences::Save() const {
     try {
         // Bytes that are not UTF-8 are written as U+FFFD rather than failing the write.
         ReplaceFile(file_, values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
-    } catch (const ReplaceError& failure) {
+    } catch (const engine::FileWriteError& failure) {
         engine::Log::Error("Preferences not saved: {}", failure.what());
     }
 }

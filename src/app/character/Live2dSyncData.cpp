@@ -3,7 +3,7 @@
 #include <system_error>
 
 
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "app/storage/RecordFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -139,7 +139,7 @@ Bytes Live2dSyncData::SaveSyncData() {
 }
 
 Bytes Live2dSyncData::SaveToPersistentDataPath(const Bytes& data) {
-    AtomicFile::Write(FilePath(), data);
+    engine::AtomicFile::Write(FilePath(), data);
     return data;
 }
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "app/storage/RecordFile.h"
 
 namespace app {
@@ -43,7 +43,7 @@ std::shared_ptr<AlbumModeConfigs> AlbumModeConfigs::LoadOrCreate(const std::file
 
 Bytes AlbumModeConfigs::SaveToFile(const std::filesystem::path& path) const {
     Bytes bytes = DataUtility::Compress(DataUtility::Serialize(*this));
-    AtomicFile::Write(path, bytes);
+    engine::AtomicFile::Write(path, bytes);
     return bytes;
 }
 

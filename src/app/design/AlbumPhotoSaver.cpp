@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/design/PhotoCache.h"
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/media/FileBytes.h"
 #include "engine/media/Texture2D.h"
 
@@ -94,13 +94,13 @@ void AlbumPhotoSaver::WritePhoto(const PhotoData& photo, const Folders& folders)
     if (const std::shared_ptr<engine::Texture2D> texture = cache_.GetCacheTexture(path)) {
         const std::vector<std::uint8_t> bytes = Encode(*texture, path);
         if (!bytes.empty())
-            AtomicFile::Write(target, bytes);
+            engine::AtomicFile::Write(target, bytes);
         return;
     }
     // A slot without a carousel caches only its first photo; the others are on disk only.
     if (inLibrary && !photo.IsVideo) {
         if (const auto bytes = engine::ReadFileBytes(path))
-            AtomicFile::Write(target, *bytes);
+            engine::AtomicFile::Write(target, *bytes);
     }
 }
 

@@ -7,7 +7,7 @@
 
 
 #include "app/reminders/TimeManager.h"
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "app/storage/DamagedFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -165,12 +165,12 @@ std::shared_ptr<NotionDataGroup> NotionDataGroup::FromEnvelope(std::span<const s
 
 Bytes NotionDataGroup::SaveToPersistentDataPath(const std::filesystem::path& path) const {
     Bytes bytes = DataUtility::Compress(DataUtility::Serialize(*this));
-    AtomicFile::Write(path, bytes);
+    engine::AtomicFile::Write(path, bytes);
     return bytes;
 }
 
 Bytes NotionDataGroup::SaveToPersistentDataPath(const Bytes& data) {
-    AtomicFile::Write(StandardPath(), data);
+    engine::AtomicFile::Write(StandardPath(), data);
     return data;
 }
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "app/storage/WorkerPool.h"
 
 namespace app {
@@ -40,7 +40,7 @@ std::future<void> AsyncIOUtility::ReadAsync(const std::string& path, std::functi
 
 std::future<void> AsyncIOUtility::WriteAsync(const std::string& path, Bytes buffer, std::function<void()> finish) {
     return Pool().Run([path, buffer = std::move(buffer), finish = std::move(finish)] {
-        AtomicFile::Write(path, buffer);
+        engine::AtomicFile::Write(path, buffer);
         if (finish)
             finish();
     });

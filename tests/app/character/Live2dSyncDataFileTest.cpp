@@ -6,7 +6,7 @@
 
 #include "RecordFolder.h"
 #include "app/character/Live2dSyncData.h"
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "app/storage/DataUtility.h"
 #include "engine/core/Log.h"
 
@@ -136,7 +136,7 @@ TEST_F(Live2dSyncDataFile, FailedWriteKeepsTheDirtyFlagAndWhatIsOnDisk) {
     Live2dSyncData record;
     record.Init();
     record.IsDirty = true;
-    EXPECT_THROW(Save(record), FileWriteError);
+    EXPECT_THROW(Save(record), engine::FileWriteError);
     EXPECT_TRUE(record.IsDirty) << "the change is still unsaved";
     EXPECT_TRUE(std::filesystem::is_directory(folder.RecordFile()));
 }

@@ -8,7 +8,7 @@
 #include "app/character/Live2dSyncData.h"
 #include "app/design/AlbumModeConfigs.h"
 #include "app/reminders/NotionDataGroup.h"
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "TempFolder.h"
 
@@ -27,7 +27,7 @@ Bytes Fixture(const std::string& name) {
 // Saves and loads the way every record owner does.
 template <typename T>
 void Save(const std::filesystem::path& path, const T& record) {
-    AtomicFile::Write(path, DataUtility::Compress(DataUtility::Serialize(record)));
+    engine::AtomicFile::Write(path, DataUtility::Compress(DataUtility::Serialize(record)));
 }
 
 template <typename T>

@@ -1,4 +1,4 @@
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 #include <csignal>
 #include <functional>
@@ -9,9 +9,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "TempFolder.h"
+#include "../../app/storage/TempFolder.h"
 
-namespace app {
+namespace engine::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -113,4 +113,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace app
+}  // namespace engine::test

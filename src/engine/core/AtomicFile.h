@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace app {
+namespace engine {
 
 // Thrown when a whole-file replace could not be completed; the old file is untouched.
 class FileWriteError : public std::runtime_error {
@@ -21,4 +21,4 @@ public:
     static void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
 
-}  // namespace app
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "app/storage/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-namespace app {
+namespace engine {
 
 namespace {
 
@@ -105,4 +105,4 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
     SyncFolder(target.parent_path());
 }
 
-}  // namespace app
+}  // namespace engine
