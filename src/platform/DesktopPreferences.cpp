@@ -1,9 +1,7 @@
 #include "platform/DesktopPreferences.h"
 
-#include <date/date.h>
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -12,7 +10,7 @@
 #include <system_error>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Clock.h"
+#include "engine/core/DamagedFile.h"
 #include "engine/core/Log.h"
 
 namespace platform {
@@ -30,33 +28,6 @@ void ReplaceFile(const std::filesystem::path& target, std::string_view text) {
             fmt::format("cannot create {}: {}", target.parent_path().string(), made.message()));
     engine::AtomicFile::Write(
         target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
-// A damaged file is kept for a look later, named by the time of the move and never
-// over an earlier one.
-std::filesystem::path AsidePath(const std::filesystem::path& file, const engine::Clock& clock) {
-    const auto now = std::chrono::floor<std::chrono::seconds>(clock.UtcNow());
-    const std::string stem = file.string() + ".corrupt-" + date::format("%Y%m%dT%H%M%SZ", now);
-    std::filesystem::path aside = stem;
-    std::error_code error;
-    for (int copy = 2; std::filesystem::exists(aside, error); ++copy)
-        aside = fmt::format("{}-{}", stem, copy);
-    return aside;
-}
-
-void MoveAside(const std::filesystem::path& file, const engine::Clock& clock, std::string_view reason) {
-    const std::filesystem::path aside = AsidePath(file, clock);
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    if (error) {
-        engine::Log::Error(
-            "Preferences file {} is damaged ({}) and cannot be moved aside: {}; starting without "
-            "preferences",
-            file.string(), reason, error.message());
-        return;
-    }
-    engine::Log::Error("Preferences file {} is damaged ({}); moved to {}; starting without preferences",
-                       file.string(), reason, aside.string());
 }
 
 }  // namespace
@@ -78,11 +49,11 @@ void DesktopPreferences::Load(const engine::Clock& clock) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
-        MoveAside(file_, clock, "not valid JSON");
+        engine::DamagedFile::MoveAside(file_, clock, "preferences file", "not valid JSON");
         return;
     }
     if (!parsed.is_object()) {
-        MoveAside(file_, clock, "not a JSON object");
+        engine::DamagedFile::MoveAside(file_, clock, "preferences file", "not a JSON object");
         return;
     }
     values_ = std::move(parsed);

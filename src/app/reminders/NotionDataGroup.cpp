@@ -8,7 +8,7 @@
 
 #include "app/reminders/TimeManager.h"
 #include "engine/core/AtomicFile.h"
-#include "app/storage/DamagedFile.h"
+#include "engine/core/DamagedFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -29,7 +29,7 @@ Bytes ReadWholeFile(const std::filesystem::path& path) {
 }
 
 void MoveAside(const std::filesystem::path& path, const std::string& reason) {
-    DamagedFile::MoveAside(path, TimeManager::Instance().GetClock(), "reminder file", reason);
+    engine::DamagedFile::MoveAside(path, TimeManager::Instance().GetClock(), "reminder file", reason);
 }
 
 std::shared_ptr<NotionDataGroup> ReadIfPresent(const std::filesystem::path& path) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/storage/DamagedFile.h"
+#include "engine/core/DamagedFile.h"
 #include "app/storage/DataUtility.h"
 #include "engine/media/FileBytes.h"
 #include "nrbf/SerializationError.h"
@@ -27,17 +27,17 @@ public:
             return nullptr;
         const auto bytes = engine::ReadFileBytes(path);
         if (!bytes) {
-            DamagedFile::MoveAside(path, clock, what, "the file cannot be read");
+            engine::DamagedFile::MoveAside(path, clock, what, "the file cannot be read");
             return nullptr;
         }
         try {
             return DataUtility::DeSerialize<T>(DataUtility::DeCompress(*bytes));
         } catch (const DecompressError& damage) {
-            DamagedFile::MoveAside(path, clock, what, damage.what());
+            engine::DamagedFile::MoveAside(path, clock, what, damage.what());
         } catch (const nrbf::SerializationError& damage) {
-            DamagedFile::MoveAside(path, clock, what, damage.what());
+            engine::DamagedFile::MoveAside(path, clock, what, damage.what());
         } catch (const nrbf::InvalidCastError& damage) {
-            DamagedFile::MoveAside(path, clock, what, damage.what());
+            engine::DamagedFile::MoveAside(path, clock, what, damage.what());
         }
         return nullptr;
     }
