@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/media/StartupError.h"
+#include "engine/render/ArrowTilt.h"
 
 #include <SDL.h>
 
@@ -280,6 +281,12 @@ void SdlWindow::Handle(const SDL_Event& event)
                 }
             } else {
                 Input::InjectKeyUp(*key);
+            }
+            if (event.key.repeat == 0 &&
+                (*key == Key::Left || *key == Key::Right || *key == Key::Up || *key == Key::Down)) {
+                const Uint8* held = SDL_GetKeyboardState(nullptr);
+                Input::InjectAcceleration(ArrowTilt::Acceleration(held[SDL_SCANCODE_LEFT], held[SDL_SCANCODE_RIGHT],
+                                                                  held[SDL_SCANCODE_UP], held[SDL_SCANCODE_DOWN]));
             }
         }
         break;
