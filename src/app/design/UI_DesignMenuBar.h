@@ -4,13 +4,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class CanvasGroup;
+}  // namespace engine
+
 namespace app {
 
-// The design menu bar: here only the character widget instance the first run looks for.
+// The design menu bar: here only what the first run and the shell reach.
 class UI_DesignMenuBar : public UI_Base {
 public:
     // The loaded character widget's instance, none while no widget is loaded.
     engine::Ref<engine::GameObject> curCharaIns;
+    // The back and save buttons that end the editing of one slot.
+    engine::Ref<engine::CanvasGroup> ModeContentCanvas;
 };
 
 }  // namespace app

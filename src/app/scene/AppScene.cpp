@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/character_editor/UIChara_UploadTexture.h"
 #include "app/character_editor/UI_Character.h"
 #include "app/character_editor/UI_CreateParts.h"
 #include "app/design/UI_DesignMenuBar.h"
@@ -14,6 +15,7 @@
 #include "app/reminders/UI_TopStatusWindow.h"
 #include "app/scene/AppScene.h"
 #include "app/scene/BatteryGaugeView.h"
+#include "app/scene/CharaEditorPanelsView.h"
 #include "app/scene/CharacterView.h"
 #include "app/scene/CongratulationEffectView.h"
 #include "app/scene/FpsReadoutView.h"
@@ -109,8 +111,9 @@ void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     manager.UISettingWindow = &BuildSettingWindow(windows);
     UI_TopStatusWindow& statusBar = BuildTopStatusWindow(windows);
     manager.UIBattery = &BuildBatteryGauge(statusBar.transform());
-    manager.UIDesignMenuBar = &BuildSheet(windows, "UIDesignMenuBar").AddComponent<UI_DesignMenuBar>();
-    manager.UICreateParts = &BuildSheet(windows, "UICreateParts").AddComponent<UI_CreateParts>();
+    manager.UIDesignMenuBar = &BuildDesignMenuBar(windows);
+    manager.UICreateParts = &BuildCreateParts(windows);
+    manager.UICharaUploadTextureWindow = &BuildUploadTextureWindow(windows);
     manager.UICharaArchiveWindow = &BuildSheet(windows, "UICharaArchiveWindow").AddComponent<UI_CharaArchiveWindow>();
     manager.UIDetailWindow = &BuildSheet(windows, "UIDetailWindow").AddComponent<UI_NotionDetailWindow>();
 

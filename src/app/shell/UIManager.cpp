@@ -2,6 +2,8 @@
 
 #include "app/character_editor/UI_CharaArchiveWindow.h"
 #include "app/character_editor/UI_Character.h"
+#include "app/character_editor/UIChara_UploadTexture.h"
+#include "app/character_editor/UI_ColorHandle.h"
 #include "app/character_editor/UI_CreateParts.h"
 #include "app/design/UI_DesignMenuBar.h"
 #include "app/design/UI_MobileHome.h"
@@ -122,6 +124,26 @@ void UIManager::DisplayHomeWindowDesignHeadBar(bool display) {
 
 void UIManager::ShowDesignBar() { UIDesignMenuBar->Show(); }
 void UIManager::HideDesignBar() { UIDesignMenuBar->Hide(); }
+
+void UIManager::DisplayContentBtnCanvas(bool display) {
+    UIUtility::SetCanvasActive(*UIDesignMenuBar->ModeContentCanvas, display);
+}
+
+void UIManager::ShowCharaColorHandle(float r, float g, float b, std::function<void(engine::Color)> onSelectColor,
+                                     std::function<void(engine::Color)> onUpdateColor, std::function<void()> onBack) {
+    UI_ColorHandle& colorHandle = *UICreateParts->ColorHandle;
+    colorHandle.Init(r, g, b, std::move(onSelectColor), std::move(onUpdateColor), std::move(onBack));
+    colorHandle.Show();
+}
+
+void UIManager::ShowUploadTextureWindow(
+    std::function<void(std::shared_ptr<engine::Texture2D>, const std::string&)> applyTexture,
+    std::shared_ptr<engine::Texture2D> tex, const std::string& fileName, const std::string& saveName,
+    std::shared_ptr<engine::Texture2D> outMask, std::shared_ptr<engine::Texture2D> captureMask) {
+    UICharaUploadTextureWindow->SetMaskTex(std::move(outMask), std::move(captureMask));
+    UICharaUploadTextureWindow->Init(std::move(applyTexture), std::move(tex), fileName, saveName);
+    UICharaUploadTextureWindow->Show();
+}
 
 std::shared_ptr<NotionDataGroup> UIManager::GetNotionGroupData() { return UINotionWindow->NotionGroup; }
 

@@ -11,6 +11,8 @@ namespace engine {
 class Camera;
 class Canvas;
 class CanvasGroup;
+class Texture2D;
+struct Color;
 }  // namespace engine
 
 namespace app {
@@ -108,6 +110,17 @@ public:
     void DisplayHomeWindowDesignHeadBar(bool display);
     void ShowDesignBar();
     void HideDesignBar();
+    // Shows or hides the design editor's slot back and save buttons.
+    void DisplayContentBtnCanvas(bool display);
+
+    // Opens the parts menu's colour picker on (r, g, b).
+    void ShowCharaColorHandle(float r, float g, float b, std::function<void(engine::Color)> onSelectColor,
+                              std::function<void(engine::Color)> onUpdateColor, std::function<void()> onBack);
+    // Opens the custom texture capture over the photo tex.
+    void ShowUploadTextureWindow(
+        std::function<void(std::shared_ptr<engine::Texture2D>, const std::string&)> applyTexture,
+        std::shared_ptr<engine::Texture2D> tex, const std::string& fileName, const std::string& saveName,
+        std::shared_ptr<engine::Texture2D> outMask, std::shared_ptr<engine::Texture2D> captureMask);
 
     // The reminder set of the list window, and the two ways the editor enters reminders.
     std::shared_ptr<NotionDataGroup> GetNotionGroupData();
