@@ -1,6 +1,6 @@
 #include "BenchPhoto.h"
 
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/media/JpegCodec.h"
 
 #include <algorithm>

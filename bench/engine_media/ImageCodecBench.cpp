@@ -4,7 +4,7 @@
 
 #include "BenchPhoto.h"
 
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/media/JpegCodec.h"
 #include "engine/media/PngCodec.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/design/PhotoCache.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/media/Texture2D.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/media/ImageLoader.h"
 #include "engine/media/JpegCodec.h"
 #include "engine/media/PngCodec.h"

@@ -1,7 +1,5 @@
 #include "app/reminders/NotionDataGroup.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "app/reminders/TimeManager.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DamagedFile.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -19,13 +18,10 @@ namespace app {
 namespace {
 
 Bytes ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot open " + path.string());
-    Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
+    auto bytes = engine::ReadFileBytes(path);
+    if (!bytes)
         throw std::runtime_error("cannot read " + path.string());
-    return bytes;
+    return std::move(*bytes);
 }
 
 void MoveAside(const std::filesystem::path& path, const std::string& reason) {

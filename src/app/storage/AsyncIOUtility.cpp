@@ -1,10 +1,9 @@
 #include "app/storage/AsyncIOUtility.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileBytes.h"
 #include "app/storage/WorkerPool.h"
 
 namespace app {
@@ -19,13 +18,10 @@ WorkerPool& Pool() {
 }
 
 Bytes ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot open " + path + " for reading");
-    Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
+    auto bytes = engine::ReadFileBytes(path);
+    if (!bytes)
         throw std::runtime_error("cannot read " + path);
-    return bytes;
+    return std::move(*bytes);
 }
 
 }  // namespace

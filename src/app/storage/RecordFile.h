@@ -7,7 +7,7 @@
 
 #include "engine/core/DamagedFile.h"
 #include "app/storage/DataUtility.h"
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "nrbf/SerializationError.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AudioDevice.h"
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,7 +1,7 @@
 #include "engine/media/ImageLoader.h"
 
 #include "engine/core/Log.h"
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 
 namespace engine {
 

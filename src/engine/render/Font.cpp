@@ -1,6 +1,6 @@
 #include "engine/render/Font.h"
 
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/media/StartupError.h"
 
 #include <SDL.h>

@@ -27,7 +27,7 @@
 #include "app/storage/PreferenceKeys.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

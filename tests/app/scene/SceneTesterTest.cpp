@@ -16,7 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/AudioSource.h"
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

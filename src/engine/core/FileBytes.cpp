@@ -1,4 +1,4 @@
-#include "engine/media/FileBytes.h"
+#include "engine/core/FileBytes.h"
 
 #include <fstream>
 #include <system_error>
