@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Transform;
+}  // namespace engine
+
+namespace app {
+
+struct CharaArchiveConfig;
+class UI_CharaArchiveWindow;
+
+// The character profile sheet, built hidden: a title bar with the back and "完成" buttons
+// over a scrolling list of captioned input rows.
+UI_CharaArchiveWindow& BuildCharaArchiveWindow(engine::Transform& parent,
+                                               std::shared_ptr<const CharaArchiveConfig> config);
+
+}  // namespace app
