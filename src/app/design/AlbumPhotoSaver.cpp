@@ -69,6 +69,13 @@ void AlbumPhotoSaver::RecoverInterruptedSave() const {
     fs::remove_all(folders.building);
 }
 
+void AlbumPhotoSaver::CheckAndCachePhotoTex(const nrbf::List<std::shared_ptr<PhotoData>>& photos) const {
+    Folders inPlace = LibraryFolders();
+    inPlace.building = inPlace.library;
+    fs::create_directories(inPlace.library);
+    CheckAndCachePhotoTex(photos, inPlace);
+}
+
 AlbumPhotoSaver::Folders AlbumPhotoSaver::LibraryFolders() const {
     // The library path ends with a separator; its folder is what comes before it.
     const fs::path library = fs::path(cache_.PhotoLibraryPath()).parent_path();

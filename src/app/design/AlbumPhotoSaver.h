@@ -30,6 +30,9 @@ public:
     // already in the library but not cached, carried over unchanged. Everything else goes,
     // the other designs' photos and videos included. A null design leaves the library alone.
     void CheckAndCacheAlbumPhoto(const std::shared_ptr<AlbumModeGroup>& design) const;
+    // Writes, straight into the library, every photo of the list whose texture is cached and
+    // whose file is not there yet; nothing else in the folder is touched.
+    void CheckAndCachePhotoTex(const nrbf::List<std::shared_ptr<PhotoData>>& photos) const;
     // Finishes a save that had built its new folder, or drops one that had not.
     void RecoverInterruptedSave() const;
 

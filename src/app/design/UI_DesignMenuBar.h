@@ -17,6 +17,13 @@ public:
     engine::Ref<engine::GameObject> curCharaIns;
     // The back and save buttons that end the editing of one slot.
     engine::Ref<engine::CanvasGroup> ModeContentCanvas;
+
+    // Starts or stops the carousels and tilt of the template on show. No template view is
+    // built yet, so there is nothing to start or stop until one is.
+    void SetModeActive(bool active, bool dispose) {
+        (void)active;
+        (void)dispose;
+    }
 };
 
 }  // namespace app

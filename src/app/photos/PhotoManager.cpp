@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/design/AlbumPhotoSaver.h"
 #include "app/reminders/TimeManager.h"
 #include "app/shell/UIManager.h"
 #include "app/shell/user/UserFunctionData.h"
@@ -18,6 +19,8 @@ std::string PhotoManager::PhotoLibraryPath() const {
     if (path.empty()) path = engine::Application::persistentDataPath() + PhotoCachePath;
     return path;
 }
+
+void PhotoManager::Awake() { AlbumPhotoSaver(*this).RecoverInterruptedSave(); }
 
 void PhotoManager::OpenMobileAlbum(SelectMediaCallback onGetMedia, bool dontCache) {
     curSelectMedia = std::move(onGetMedia);

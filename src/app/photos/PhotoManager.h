@@ -35,6 +35,8 @@ public:
     std::string PhotoLibraryPath() const override;
     std::string GetPath(const std::string& fileName) const { return fileName; }
 
+    // Finishes or drops a design save that a crash cut off, before anything reads the library.
+    void Awake() override;
     void OpenMobileAlbum(SelectMediaCallback onGetMedia, bool dontCache);
     void LoadFromAlbumTips();
     void Update() override;

@@ -125,7 +125,7 @@ void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     platform::Gallery::SetCurrent(services.gallery);
     UI_GalleryPicker& galleryPicker = BuildGalleryPicker(windows);
     if (auto* desktop = dynamic_cast<platform::GalleryDesktop*>(services.gallery)) desktop->SetPickerHost(&galleryPicker);
-    scene.CreateGameObject("PhotoManager").AddComponent<PhotoManager>();
+    manager.PhotoLibrary = &scene.CreateGameObject("PhotoManager").AddComponent<PhotoManager>();
     // Over the first-run window: its agreement prompts and panels open on top of it.
     manager.UITipWindow = &BuildTipWindow(windows);
     if (services.settings) manager.UITipWindow->LetterTipWindow->ContactId = services.settings->ContactId;

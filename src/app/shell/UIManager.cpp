@@ -1,10 +1,15 @@
 #include "app/shell/UIManager.h"
 
+#include <stdexcept>
+
 #include "app/character_editor/UI_CharaArchiveWindow.h"
 #include "app/character_editor/UI_Character.h"
 #include "app/character_editor/UIChara_UploadTexture.h"
 #include "app/character_editor/UI_ColorHandle.h"
 #include "app/character_editor/UI_CreateParts.h"
+#include "app/design/AlbumDataResConfig.h"
+#include "app/design/AlbumModeConfigs.h"
+#include "app/design/AlbumPhotoSaver.h"
 #include "app/design/UI_DesignMenuBar.h"
 #include "app/design/UI_MobileHome.h"
 #include "app/reminders/NotionDataGroup.h"
@@ -190,5 +195,81 @@ void UIManager::UpdateProgressTip(const std::string& content, float value, bool 
 void UIManager::SetProgressTipCompleted(const std::string& content) { UITipWindow->SetProgressTipCompleted(content); }
 
 void UIManager::ShowMask(bool show) { UITipWindow->ShowMask(show); }
+
+std::shared_ptr<AlbumModeConfigs> UIManager::InitModeDataConfig() {
+    AllModeConfig = AlbumModeConfigs::LoadOrCreate(AlbumModePath(), TimeManager::Instance().GetClock());
+    return AllModeConfig;
+}
+
+std::shared_ptr<AlbumModeConfigs> UIManager::LoadAlbumModeConfig() {
+    return AlbumModeConfigs::LoadFromFile(AlbumModePath(), TimeManager::Instance().GetClock());
+}
+
+void UIManager::SaveModeDataToPersistent() {
+    if (AllModeConfig) AllModeConfig->SaveToFile(AlbumModePath());
+    CheckAndCacheAlbumPhoto();
+}
+
+std::shared_ptr<AlbumModeGroup> UIManager::GetCurSelectAlbumMode() const {
+    return AllModeConfig ? AllModeConfig->GetCurSelectAlbumMode() : nullptr;
+}
+
+std::shared_ptr<AlbumModeGroup> UIManager::GetAlbumModeGroup(const std::string& fileName, bool& isNew) {
+    isNew = false;
+    if (!AllModeConfig) return nullptr;
+    ModeDataGroup = AllModeConfig->QueryAlbumModeGroup(nrbf::String(fileName));
+    if (!ModeDataGroup) {
+        ModeDataGroup = std::make_shared<AlbumModeGroup>();
+        isNew = true;
+    }
+    return ModeDataGroup;
+}
+
+void UIManager::TryToAddCurAlbumModeGroup() {
+    if (!AllModeConfig || !ModeDataGroup) return;
+    if (!AllModeConfig->QueryAlbumModeGroup(ModeDataGroup->ModeFileName)) AllModeConfig->AddAlbumModeGroup(ModeDataGroup);
+    AllModeConfig->SetCurMode(ModeDataGroup);
+}
+
+void UIManager::SetCurAlbumData(std::shared_ptr<AlbumModeGroup> data) { ModeDataGroup = std::move(data); }
+
+std::shared_ptr<AlbumModeData> UIManager::GetAlbumData(int index) const {
+    return ModeDataGroup ? ModeDataGroup->GetAlbumData(index) : nullptr;
+}
+
+void UIManager::CheckAndCacheAlbumPhoto() {
+    if (!PhotoLibrary) throw std::logic_error("UIManager has no photo library to save from");
+    AlbumPhotoSaver(*PhotoLibrary).CheckAndCacheAlbumPhoto(ModeDataGroup);
+}
+
+void UIManager::CheckAndCachePhotoTex(const nrbf::List<std::shared_ptr<PhotoData>>& photos) {
+    if (!PhotoLibrary) throw std::logic_error("UIManager has no photo library to save from");
+    AlbumPhotoSaver(*PhotoLibrary).CheckAndCachePhotoTex(photos);
+}
+
+void UIManager::InitAlbumResConfig() {
+    if (AlbumResConfig) AlbumResConfig->Init();
+}
+
+std::shared_ptr<const engine::Prefab<UI_AlbumMode>> UIManager::GetAlbumAsset(const std::string& fileName) const {
+    return AlbumResConfig ? AlbumResConfig->GetModeAsset(fileName) : nullptr;
+}
+
+std::shared_ptr<const engine::Prefab<UI_TimeWidget>> UIManager::GetTimeAsset(const std::string& fileName) const {
+    return AlbumResConfig ? AlbumResConfig->GetTimeAsset(fileName) : nullptr;
+}
+
+std::shared_ptr<const engine::Prefab<UI_CharaIcon>> UIManager::GetCharaIconAsset(const std::string& fileName) const {
+    return AlbumResConfig ? AlbumResConfig->GetCharaIconAsset(fileName) : nullptr;
+}
+
+void UIManager::SetModeActive(bool active, bool dispose) {
+    if (UIDesignMenuBar) UIDesignMenuBar->SetModeActive(active, dispose);
+}
+
+const std::string& UIManager::AlbumModePath() {
+    if (AlbumModePath_.empty()) AlbumModePath_ = engine::Application::persistentDataPath() + AlbumModeConfigs::FilePath;
+    return AlbumModePath_;
+}
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/shell/SingletonMono.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "nrbf/List.h"
 
 namespace engine {
 class Camera;
@@ -18,7 +20,14 @@ struct Color;
 namespace app {
 
 class AlbumDataResConfig;
-class AlbumModeConfigs;
+class PhotoCache;
+class UI_AlbumMode;
+class UI_CharaIcon;
+class UI_TimeWidget;
+struct AlbumModeConfigs;
+struct AlbumModeData;
+struct AlbumModeGroup;
+struct PhotoData;
 class UIChara_UploadTexture;
 class UIWidget_BatteryCharge;
 class UI_Base;
@@ -73,6 +82,10 @@ public:
     engine::Ref<UI_TipWindow> UITipWindow;
     std::shared_ptr<AlbumDataResConfig> AlbumResConfig;
     engine::Ref<UIWidget_BatteryCharge> UIBattery;
+    // The photo library whose cache a design save writes from; set by the scene.
+    const PhotoCache* PhotoLibrary = nullptr;
+    // The design shown and edited; may be one not yet in AllModeConfig.
+    std::shared_ptr<AlbumModeGroup> ModeDataGroup;
 
     // Screen pixels per unit of the root canvas.
     float PixelScale() const { return pixelScale_; }
@@ -127,6 +140,30 @@ public:
     bool AddNotionData(const std::shared_ptr<NotionData>& data);
     bool UpdateNotionData(const std::shared_ptr<NotionData>& srcData, const std::shared_ptr<NotionData>& targetData);
 
+    // The design set and the design being edited.
+    std::shared_ptr<AlbumModeConfigs> InitModeDataConfig();
+    // The set stored in the design file; none when there is no file, or when the file cannot
+    // be read back (it is moved aside, so the next save writes a fresh one).
+    std::shared_ptr<AlbumModeConfigs> LoadAlbumModeConfig();
+    // Writes the set, then the current design's photos into the photo library.
+    void SaveModeDataToPersistent();
+    std::shared_ptr<AlbumModeGroup> GetCurSelectAlbumMode() const;
+    // The design of template fileName, or a new one (isNew) that is not in the set yet; it
+    // becomes ModeDataGroup. None, with ModeDataGroup unchanged, before the set is loaded.
+    std::shared_ptr<AlbumModeGroup> GetAlbumModeGroup(const std::string& fileName, bool& isNew);
+    void TryToAddCurAlbumModeGroup();
+    void SetCurAlbumData(std::shared_ptr<AlbumModeGroup> data);
+    // -1: the background slot; a slot index; anything else none.
+    std::shared_ptr<AlbumModeData> GetAlbumData(int index) const;
+    void CheckAndCacheAlbumPhoto();
+    void CheckAndCachePhotoTex(const nrbf::List<std::shared_ptr<PhotoData>>& photos);
+    void InitAlbumResConfig();
+    std::shared_ptr<const engine::Prefab<UI_AlbumMode>> GetAlbumAsset(const std::string& fileName) const;
+    std::shared_ptr<const engine::Prefab<UI_TimeWidget>> GetTimeAsset(const std::string& fileName) const;
+    std::shared_ptr<const engine::Prefab<UI_CharaIcon>> GetCharaIconAsset(const std::string& fileName) const;
+    // Starts or stops the carousels and tilt of the design on show.
+    void SetModeActive(bool active, bool dispose);
+
     // Tips and dialogs, forwarded to the tip window.
     void ShowTips(const std::string& content, bool autoDispel = true);
     void ShowConfirmTip(const std::string& content, const std::string& btnContent, TipCallback onClick = {});
@@ -145,7 +182,10 @@ private:
     void SwitchWindowToNotion();
     void SwitchWindowToSetting();
 
+    const std::string& AlbumModePath();
+
     float pixelScale_ = 1;
+    std::string AlbumModePath_;
 };
 
 }  // namespace app
