@@ -11,6 +11,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -211,6 +212,8 @@ void BuildLetter(UI_TipWindow& window) {
 }
 
 constexpr Vector2 ToastSize{Theme::CardWidth - 80, Theme::ToastHeight};
+// Top and bottom space around a toast's text: one line makes a pill of ToastHeight.
+constexpr float ToastPadding = 30;
 
 UI_TipItem& BuildToast(engine::Transform& parent) {
     GameObject& root = VB::Object(parent, "TipItem");
@@ -221,10 +224,16 @@ UI_TipItem& BuildToast(engine::Transform& parent) {
     item.Canvas = &group;
     // The whole toast is its button: a tap dismisses it.
     item.BtnClick = &root.AddComponent<engine::Button>();
+    // The pill grows with its text: a permission notice runs to three lines.
+    auto& column = root.AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {Theme::SpaceL, Theme::SpaceL, ToastPadding, ToastPadding};
+    column.childControlWidth = true;
+    column.childControlHeight = true;
+    column.childForceExpandWidth = true;
+    column.childForceExpandHeight = false;
+    root.AddComponent<engine::ContentSizeFitter>().verticalFit = engine::FitMode::PreferredSize;
     GameObject& content = VB::Object(root.transform(), "Content");
-    VB::Stretch(content);
     item.Content = &VB::Label(content, "", Theme::FontBody, Theme::TextOnAccent);
-    // Two short lines fit; longer messages belong in a dialog.
     item.Content->SetWrap(true);
     return item;
 }

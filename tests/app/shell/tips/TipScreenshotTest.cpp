@@ -12,6 +12,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIHierarchy.h"
 
 namespace app::tipstest {
@@ -82,6 +83,19 @@ TEST_F(TipScreenshotTest, TwoToastsStandOneAboveTheOther) {
     // Both pills are dark where no text is drawn.
     for (Vector2 centre : {first, second})
         EXPECT_LT(Brightness(At(shot, centre - Vector2{toast.width / 2 - 20, 0})), 1.0f);
+}
+
+TEST_F(TipScreenshotTest, AToastGrowsToHoldEveryLineOfItsText) {
+    window().ShowTips("<size=20>第一行提示文字\n第二行提示文字比较长一些，会自动换行显示出来\n第三行。\n</size>", true);
+    Shoot("three-line-toast");
+    engine::Transform& toast = tester.Find("TipRoot").transform().GetChild(0);
+    auto* label = toast.gameObject().GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(label, nullptr);
+    const engine::Rect box = engine::RectOf(toast)->rect();
+    const engine::Rect textBox = engine::RectOf(label->transform())->rect();
+    EXPECT_GE(textBox.height, label->preferredHeight());
+    EXPECT_GT(box.height, textBox.height);
+    EXPECT_GE(box.height, Theme::ToastHeight);
 }
 
 TEST_F(TipScreenshotTest, LetterOverTheCanvas) {
