@@ -7,6 +7,7 @@
 namespace charmodel {
 
 class LookTarget;
+class Model;
 
 // Maps the look target onto the model's angle parameters, smoothly.
 class LookAtController : public engine::Component {
@@ -23,7 +24,7 @@ public:
     engine::Vector2 current() const { return current_; }
 
 private:
-    void Write(const std::vector<LookAtSettings::Binding>& bindings, float amount) const;
+    void Write(Model& model, const std::vector<LookAtSettings::Binding>& bindings, float amount) const;
 
     LookAtSettings settings_;
     engine::Vector2 current_{0, 0};

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Camera;
 class Engine;
 class SoftwareRenderBackend;
 }  // namespace engine
@@ -24,15 +25,20 @@ public:
     ~ModelCamera() override;
 
     // Adds the frame hook that renders every enabled ModelCamera of the
-    // engine's scene; call once when building the scene.
+    // engine's scene whose camera is enabled; call once when building the scene.
     static void InstallFrameHook(engine::Engine& engine);
 
     // Renders one frame now (clears the target with the camera's clear colour).
     void RenderNow();
+
+    void OnEnable() override;
+    void OnDisable() override;
     // Grows by one per rendered frame.
     unsigned long renderedFrames() const { return renderedFrames_; }
 
 private:
+    void DrawModelsBelow(engine::Transform& root, const engine::Camera& camera);
+
     std::unique_ptr<engine::SoftwareRenderBackend> backend_;
     unsigned long renderedFrames_ = 0;
 };

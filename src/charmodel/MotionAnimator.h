@@ -57,8 +57,10 @@ private:
     void Enter(Layer& layer, int state, float fadeSeconds);
     void Advance(Layer& layer, float dt);
     void Apply(const Layer& layer, Model& model);
-    float Target(const Motion& motion, const Motion::Curve& curve, float time, const ParameterTrack& track) const;
-    const Motion::Curve* FindCurve(const Motion& motion, int parameter) const;
+    void Write(Model& model, int parameter, float value);
+    static float Target(const Motion::Curve& curve, float time, const ParameterTrack& track);
+    static const Motion::Curve* FindCurve(const Motion& motion, int parameter);
+    // Takes as the new base every parameter someone else wrote since the last frame.
     void SyncTracks(Model& model);
 
     std::vector<Motion> motions_;

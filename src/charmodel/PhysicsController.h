@@ -36,12 +36,20 @@ private:
         std::vector<float> lengths;
     };
 
-    void Step(const PhysicsChain& chain, ChainState& state, engine::Vector2 anchorOffset, float anchorAngle,
-              float seconds) const;
-    void WriteOutputs(Model& model, const PhysicsChain& chain, const ChainState& state, float anchorAngle) const;
+    // Where the inputs put the anchor, and how far they turn the chain (degrees).
+    struct AnchorPose {
+        engine::Vector2 offset{0, 0};
+        float angle = 0;
+    };
+
+    AnchorPose PoseOf(const Model& model, const PhysicsChain& chain) const;
+    void Step(const PhysicsChain& chain, ChainState& state, AnchorPose pose, float seconds) const;
+    void WriteOutputs(Model& model, const PhysicsChain& chain, const ChainState& state, AnchorPose pose) const;
+    static void ResetChain(const PhysicsChain& chain, ChainState& state);
 
     std::vector<PhysicsChain> chains_;
     std::vector<ChainState> states_;
+    float pendingSeconds_ = 0;  // time not yet simulated, less than one substep
 };
 
 }  // namespace charmodel

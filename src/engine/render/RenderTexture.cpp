@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/core/Camera.h"
 #include "engine/render/SoftwareSurface.h"
 
 namespace engine {
@@ -7,6 +8,14 @@ namespace engine {
 RenderTexture::RenderTexture(int width, int height)
     : surface_(std::make_unique<SoftwareSurface>(width, height)), texture_(surface_->width(), surface_->height())
 {
+    // Cameras cannot see this class; the first render texture teaches them its size.
+    static const bool taught = [] {
+        Camera::SetTextureSizeReader([](const RenderTexture& target) {
+            return Vector2{static_cast<float>(target.width()), static_cast<float>(target.height())};
+        });
+        return true;
+    }();
+    (void)taught;
 }
 
 RenderTexture::~RenderTexture() = default;
