@@ -20,7 +20,7 @@ public:
     void Stop();
 
     struct Impl;
-    Impl& impl() { return *impl_; }
+    const std::shared_ptr<Impl>& impl() const { return impl_; }
 
 private:
     std::shared_ptr<Impl> impl_;

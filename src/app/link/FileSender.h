@@ -115,12 +115,13 @@ private:
     void HandleAcceptConnect(std::span<const std::uint8_t> data);
     void ParseTestMsg(std::span<const std::uint8_t> data);
 
-    // Under clientLock: a fresh socket on ListenPort with a receive armed.
+    // The ...Locked ones are called with clientLock held.
     void OpenClientLocked();
     void ArmReceiveLocked();
-    // Closes the socket and opens a fresh one in its place; socket is the
-    // one that failed, so a socket already replaced is not replaced twice.
-    void ReplaceClient(const std::shared_ptr<platform::UdpSocket>& socket);
+    // Closes the socket and opens a fresh one in its place with a receive
+    // armed; failed is the socket that failed, so a socket already replaced
+    // is not replaced twice.
+    void ReplaceClientLocked(const std::shared_ptr<platform::UdpSocket>& failed);
     void CloseClient();
 
     std::unique_ptr<platform::UdpService> service_;

@@ -31,6 +31,9 @@ public:
     // Not owned; set before the link objects start.
     static void UseHostAddresses(const platform::HostAddresses* addresses);
 
+    // Whether text is an IPv4 address in strict dotted-decimal form.
+    static bool IsIPv4Text(const std::string& text);
+
     // The code's four little-endian bytes, then data.
     static std::vector<std::uint8_t> PackPacket(MsgCode code, std::span<const std::uint8_t> data = {});
     static std::vector<std::uint8_t> PackPacket(MsgCode code, const std::string& text);
