@@ -15,6 +15,7 @@
 #include "app/reminders/UI_TopStatusWindow.h"
 #include "app/scene/AppScene.h"
 #include "app/scene/BatteryGaugeView.h"
+#include "app/scene/CharaArchiveWindowView.h"
 #include "app/scene/CharaEditorPanelsView.h"
 #include "app/scene/CharacterView.h"
 #include "app/scene/CongratulationEffectView.h"
@@ -114,7 +115,7 @@ void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     manager.UIDesignMenuBar = &BuildDesignMenuBar(windows);
     manager.UICreateParts = &BuildCreateParts(windows);
     manager.UICharaUploadTextureWindow = &BuildUploadTextureWindow(windows);
-    manager.UICharaArchiveWindow = &BuildSheet(windows, "UICharaArchiveWindow").AddComponent<UI_CharaArchiveWindow>();
+    manager.UICharaArchiveWindow = &BuildCharaArchiveWindow(windows);
     manager.UIDetailWindow = &BuildSheet(windows, "UIDetailWindow").AddComponent<UI_NotionDetailWindow>();
 
     // Windows of the other shell parts.
