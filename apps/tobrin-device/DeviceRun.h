@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeviceOptions.h"
+
+namespace app {
+
+// Runs the device until SIGINT or SIGTERM: the frame loop at 30 frames per second on the main
+// thread, the upload service on its own. Returns the process exit code.
+int RunDevice(const DeviceOptions& options, const DeviceLinkSettings& link);
+
+}  // namespace app
