@@ -91,6 +91,7 @@ std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::vecto
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, 2L * 1024 * 1024);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
     // A transfer is never cut off for taking long, only for bytes no longer moving.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -110,8 +111,19 @@ std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::vecto
 
 void HttpClient::Poll() {
     if (active_.empty()) return;
+    // Each perform moves at most one upload buffer: keep going while the
+    // sockets are ready again within the budget, a few milliseconds of the frame.
+    const auto end = std::chrono::steady_clock::now() + pollBudget;
     int running = 0;
     curl_multi_perform(multi_->handle, &running);
+    while (running > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        int ready = 0;
+        if (left.count() <= 0 || curl_multi_wait(multi_->handle, nullptr, 0, static_cast<int>(left.count()), &ready) != CURLM_OK ||
+            ready == 0)
+            break;
+        curl_multi_perform(multi_->handle, &running);
+    }
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_->handle, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;

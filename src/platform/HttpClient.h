@@ -83,6 +83,8 @@ public:
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(10)};
     // Failing a request whose bytes stopped moving for this long (whole seconds, at least 1).
     std::chrono::seconds stallTimeout{30};
+    // Longest a Poll() keeps moving bytes before it returns to the frame.
+    std::chrono::microseconds pollBudget{std::chrono::milliseconds(8)};
 
 private:
     friend class HttpRequest;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -24,10 +25,14 @@ using Clock = std::chrono::steady_clock;
 std::vector<std::uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 // Polls the way the frame loop does, until the request is done or limit passed.
-bool PollUntilDone(HttpClient& client, const HttpRequest& request, std::chrono::milliseconds limit = 10s) {
+// longestPoll: the longest single Poll, which must stay a small part of a frame.
+bool PollUntilDone(HttpClient& client, const HttpRequest& request, std::chrono::milliseconds limit = 10s,
+                   Clock::duration* longestPoll = nullptr) {
     const auto end = Clock::now() + limit;
     while (!request.Done() && Clock::now() < end) {
+        const auto start = Clock::now();
         client.Poll();
+        if (longestPoll) *longestPoll = std::max(*longestPoll, Clock::now() - start);
         std::this_thread::sleep_for(1ms);
     }
     return request.Done();
@@ -122,7 +127,11 @@ TEST(HttpClientTest, AServiceThatTakesTheBodyAndNeverAnswersStallsIntoAFailure) 
     client.stallTimeout = 1s;
     const auto start = Clock::now();
     auto request = client.Post(server.Url("/uploadmode"), BytesOf("design"));
-    ASSERT_TRUE(PollUntilDone(client, *request, 8s));
+    // curl judges the speed over its last few seconds: the stall shows a few seconds late.
+    Clock::duration longestPoll{};
+    ASSERT_TRUE(PollUntilDone(client, *request, 15s, &longestPoll));
+    // Waiting for an answer never holds the frame for longer than the poll budget.
+    EXPECT_LT(longestPoll, client.pollBudget + 50ms);
     EXPECT_EQ(request->result(), HttpResult::ConnectionError);
     EXPECT_GE(Clock::now() - start, 900ms);
     EXPECT_EQ(server.Requests().size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -61,6 +62,17 @@ public:
         silent_ = true;
     }
 
+    // Later answers leave this long after their request arrived.
+    void DelayAnswers(std::chrono::milliseconds delay) {
+        std::lock_guard lock(mutex_);
+        delay_ = delay;
+    }
+    // The most requests that were ever being answered at once.
+    int MaxInFlight() const {
+        std::lock_guard lock(mutex_);
+        return maxInFlight_;
+    }
+
     std::vector<Received> Requests() const {
         std::lock_guard lock(mutex_);
         return received_;
@@ -87,10 +99,17 @@ private:
         std::unique_lock lock(mutex_);
         received_.push_back(Received{request.method, request.path, {request.headers.begin(), request.headers.end()},
                                      request.body});
+        maxInFlight_ = std::max(maxInFlight_, ++inFlight_);
         if (silent_) {
             released_.wait_for(lock, std::chrono::seconds(20), [this] { return stopping_; });
+            --inFlight_;
             return;
         }
+        const std::chrono::milliseconds delay = delay_;
+        lock.unlock();
+        std::this_thread::sleep_for(delay);
+        lock.lock();
+        --inFlight_;
         auto status = statusByPath_.find(request.path);
         response.status = status == statusByPath_.end() ? 200 : status->second;
         response.set_content("ok " + request.path, "text/plain");
@@ -104,6 +123,9 @@ private:
     std::vector<Received> received_;
     std::map<std::string, int> statusByPath_;
     bool silent_ = false;
+    std::chrono::milliseconds delay_{0};
+    int inFlight_ = 0;
+    int maxInFlight_ = 0;
     bool stopping_ = false;
 };
 
