@@ -100,10 +100,20 @@ void NetnsLab::Build() {
     }
 }
 
-void NetnsLab::SetLoss(int percent) {
-    for (const char* port : {"vphone", "vdevice"})
-        Run({"ip", "netns", "exec", bridge_, "tc", "qdisc", "add", "dev", port, "root", "netem", "loss",
-             std::to_string(percent) + "%"});
+void NetnsLab::SetLoss(int percent, const std::filesystem::path& xdpFallback) {
+    const char* ports[] = {"vphone", "vdevice"};
+    try {
+        for (const char* port : ports)
+            Run({"ip", "netns", "exec", bridge_, "tc", "qdisc", "add", "dev", port, "root", "netem", "loss",
+                 std::to_string(percent) + "%"});
+        return;
+    } catch (const std::runtime_error& noNetem) {
+        if (xdpFallback.empty() || !std::filesystem::exists(xdpFallback)) throw;
+        for (const char* port : ports) RunQuietly({"ip", "netns", "exec", bridge_, "tc", "qdisc", "del", "dev", port, "root"});
+    }
+    // On receive at each bridge port: the phone's frames going in, the device's too.
+    for (const char* port : ports)
+        Run({"ip", "-n", bridge_, "link", "set", "dev", port, "xdpgeneric", "obj", xdpFallback.string(), "sec", "xdp"});
 }
 
 LabProcess NetnsLab::Start(const std::string& ns, const std::vector<std::string>& argv,

@@ -30,8 +30,10 @@ public:
     const std::string& PhoneNs() const { return phone_; }
     const std::string& DeviceNs() const { return device_; }
 
-    // Drops percent of the frames the bridge forwards, both ways.
-    void SetLoss(int percent);
+    // Drops percent of the frames the bridge forwards, both ways: with netem where the kernel has it,
+    // else with xdpFallback, an XDP object built to drop that share (none: no fallback). Throws
+    // std::runtime_error when neither can be had.
+    void SetLoss(int percent, const std::filesystem::path& xdpFallback = {});
 
     // Runs argv inside the namespace; stdout and stderr go to files named after tag in scratch.
     LabProcess Start(const std::string& ns, const std::vector<std::string>& argv, const std::filesystem::path& scratch,
