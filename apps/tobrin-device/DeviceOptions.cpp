@@ -29,7 +29,8 @@ void AddDeviceFlags(CLI::App& cli, DeviceOptions& options) {
     AddPort(cli, "--client-port", options.clientPort, "The phone's UDP port that answers go to");
     AddPort(cli, "--upload-port", options.uploadPort, "Port of the upload service");
     cli.add_option("--announce", options.announce, "Address sent to the phone (empty: the host's own)")
-        ->type_name("ADDRESS");
+        ->type_name("IPV4")
+        ->check(CLI::ValidIPV4 | CLI::IsMember({""}));
 }
 
 DeviceLinkSettings ResolveLink(const DeviceOptions& options, const AppSettings& settings) {

@@ -131,6 +131,7 @@ TEST_F(LinkE2e, DiscoveryFindsADeviceStartedAfterThePhone) {
     ASSERT_TRUE(std::regex_search(out, found, std::regex(R"(connected after (\d+) frames to (\S+))"))) << out;
     const long latency = std::stol(found[1]) - markFrame;
     EXPECT_EQ(found[2], NetnsLab::DeviceAddress);
+    EXPECT_THAT(device.Err(), HasSubstr(std::string("已回应") + NetnsLab::PhoneAddress + "的连接"));
     RecordProperty("DiscoveryLatencyFrames", std::to_string(latency));
     std::cout << "discovery latency from the device's start: " << latency << " frames\n";
     // One broadcast interval (60 frames) plus the device's start-up.

@@ -99,6 +99,7 @@ void FileReceiver::ReplyConnect(std::span<const std::uint8_t> data) {
     ClientIp = NetUtility::ReadPayloadText(data);
     SendToClient(NetUtility::PackPacket(MsgCode::AcceptConnect, MineIp));
     acceptedPhone = {ClientIp, static_cast<std::uint16_t>(ClientPort)};
+    Log::Info("已回应{}的连接，本机地址{}", ClientIp, MineIp);
 }
 
 void FileReceiver::HandleNotionDataSync(std::span<const std::uint8_t> data, const platform::UdpEndpoint& sender) {

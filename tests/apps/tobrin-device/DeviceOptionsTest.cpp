@@ -72,13 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"PortsAndAddressFromFlags",
                  {"--link", "lan", "--listen-port", "40001", "--client-port", "40002", "--upload-port", "40003",
                   "--announce", "10.1.2.3"},
-                 NetworkProfile::Lan, 40001, 40002, 40003, "10.1.2.3", "0.0.0.0"}),
+                 NetworkProfile::Lan, 40001, 40002, 40003, "10.1.2.3", "0.0.0.0"},
+        // An empty address takes the host's own, also where the profile names one.
+        LinkCase{"EmptyAnnounceTakesTheHostsOwn", {"--headless", "--announce", ""}, NetworkProfile::Loopback, 47111,
+                 47110, 8080, "", "127.0.0.1"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(DeviceFlags, RefuseWhatCannotBeServed) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--link", "wifi"}, {"--listen-port", "0"}, {"--upload-port", "65536"},
-          {"--client-port", "port"}})
+          {"--client-port", "port"}, {"--announce", "tobrin.local"}})
         EXPECT_THROW(Resolve(args), CLI::ParseError) << args[0] << " " << args[1];
 }
 
