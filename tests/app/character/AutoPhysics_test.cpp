@@ -45,7 +45,8 @@ protected:
 };
 
 TEST_F(AutoPhysicsTest, ZeroHorizontalRangeKeepsTheWindStillAndTheVerticalWindSettles) {
-    Build({0, 0}, {0.5f, 0.5f}, {0.1f, 0.1f});
+    // A faster horizontal rate must not speed up the vertical wind.
+    Build({0, 0}, {0.5f, 0.5f}, {0.5f, 0.1f});
     const std::vector<Vector2> winds = Run(300);
     float previousY = 0;
     for (const Vector2 wind : winds) {
