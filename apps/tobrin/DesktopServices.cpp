@@ -39,6 +39,7 @@ AppServices DesktopServices::For(const engine::Clock& clock) {
     services.platform = &platform_;
     services.preferences = &*preferences_;
     services.deviceUtils = &battery_;
+    services.assetsFolder = assets_;
     services.settings = &settings_;
     services.adsSdk = &houseAd_;
     services.gallery = &gallery_;

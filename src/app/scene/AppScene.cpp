@@ -17,6 +17,7 @@
 #include "app/scene/BatteryGaugeView.h"
 #include "app/scene/CharaArchiveWindowView.h"
 #include "app/scene/CharaEditorPanelsView.h"
+#include "app/scene/CharacterModelView.h"
 #include "app/scene/CharacterView.h"
 #include "app/scene/CongratulationEffectView.h"
 #include "app/scene/FpsReadoutView.h"
@@ -34,6 +35,7 @@
 #include "app/scene/TipWindowView.h"
 #include "app/scene/TopStatusWindowView.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/AssetsFolder.h"
 #include "app/settings/UI_SettingWindow.h"
 #include "app/shell/ActiveScene.h"
 #include "app/shell/UIManager.h"
@@ -119,6 +121,9 @@ void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     manager.UIDetailWindow = &BuildSheet(windows, "UIDetailWindow").AddComponent<UI_NotionDetailWindow>();
 
     // Windows of the other shell parts.
+    // Over the home and character windows, under the windows opened over them.
+    CharacterModelView::Build(engine, windows, manager.UICharacter->transform().GetSiblingIndex() + 1,
+                              services.assetsFolder.empty() ? AssetsFolder::SourceTreeFolder() : services.assetsFolder);
     manager.UINavigationWindow = &BuildNavigationWindow(windows);
     manager.UILoginWindow = &BuildLoginWindow(windows);
     BuildAdvertising(windows, services);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace engine {
 class Clock;
 class PlatformHooks;
@@ -31,6 +33,9 @@ struct AppServices {
     platform::AdsSdk* adsSdk = nullptr;
     // The gallery of photo imports; null leaves the app without one.
     platform::Gallery* gallery = nullptr;
+
+    // The app's content folder (tables, the character); empty takes the source tree's.
+    std::filesystem::path assetsFolder;
 
     // The values shipped in settings.json (the shell's two web links among them); null
     // leaves the links empty.

@@ -399,11 +399,11 @@ TEST_F(HomeWindow, Screenshot) {
     std::filesystem::create_directories(file.parent_path());
     tester->SaveScreenshot(file);
 
-    // The cover is gone: the middle of the screen is the white design card on the paper background.
+    // The cover is gone: above the character stands the white design card on the paper background.
     const engine::Texture2D shot = tester->Screenshot();
     ASSERT_EQ(shot.width(), 720);
     ASSERT_EQ(shot.height(), 1560);
-    const engine::Color32 middle = shot.GetPixel32(shot.width() / 2, shot.height() / 2);
+    const engine::Color32 middle = shot.GetPixel32(shot.width() / 2, shot.height() / 5);
     EXPECT_EQ(middle, engine::Color32::FromColor(Theme::Surface));
     const engine::Color32 margin = shot.GetPixel32(8, shot.height() / 2);
     EXPECT_EQ(margin, engine::Color32::FromColor(Theme::Background));
