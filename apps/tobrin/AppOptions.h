@@ -7,7 +7,20 @@
 
 #include <date/date.h>
 
+#include "app/settings/AppSettings.h"
+
 namespace app {
+
+// The device link as the command line overrides it; unset keeps the setting.
+struct LinkOptions {
+    // Unset: loopback when headless, else the settings' profile.
+    std::optional<NetworkProfile> profile;
+    std::optional<int> serverPort;  // the device's UDP port
+    std::optional<int> listenPort;  // the phone's UDP port, where the device answers
+    std::optional<int> uploadPort;
+    std::optional<std::string> broadcast;
+    std::optional<std::string> announce;  // empty: the host's own address
+};
 
 // What the command line asked for.
 struct AppOptions {
@@ -27,7 +40,9 @@ struct AppOptions {
     bool showTestWindow = false;
     // The program's own path: its assets are looked for beside it.
     std::filesystem::path executable;
+    LinkOptions link;
 };
+
 
 // "YYYY-MM-DDTHH:MM:SS" as a local time; nullopt when malformed.
 std::optional<date::local_seconds> ParseLocalTime(std::string_view text);

@@ -23,13 +23,36 @@ std::string GalleryFolderOf(const AppOptions& options, const AppSettings& settin
     return platform::GalleryFolder::DefaultPicturesFolder().string();
 }
 
+// The settings' link block with the flags over it, on the profile they choose.
+AppSettings WithLinkOptions(AppSettings settings, const AppOptions& options) {
+    const LinkOptions& link = options.link;
+    AppSettings::NetworkSettings& network = settings.Network;
+    // Runs without a window are checks and demos: they stay on this machine unless asked,
+    // and, several at once, listen on any free port unless one is named.
+    const bool headlessDefault = options.headless && !link.profile;
+    network.Profile = headlessDefault ? NetworkProfile::Loopback : link.profile.value_or(network.Profile);
+    if (headlessDefault) network.PhonePort = 0;
+    if (link.serverPort) network.DevicePort = *link.serverPort;
+    if (link.listenPort) network.PhonePort = *link.listenPort;
+    if (link.uploadPort) network.UploadPort = *link.uploadPort;
+    NetworkAddresses& addresses = network.Profile == NetworkProfile::Lan ? network.Lan : network.Loopback;
+    if (link.broadcast) addresses.BroadcastAddress = *link.broadcast;
+    if (link.announce) {
+        if (link.announce->empty())
+            addresses.AnnouncedAddress.reset();
+        else
+            addresses.AnnouncedAddress = *link.announce;
+    }
+    return settings;
+}
+
 }  // namespace
 
 DesktopServices::DesktopServices(const AppOptions& options, engine::PlatformHooks& platform)
     : options_(options),
       platform_(platform),
       assets_(FindAssets(options.executable)),
-      settings_(AppSettings::Load(assets_ / AppSettings::FileName)),
+      settings_(WithLinkOptions(AppSettings::Load(assets_ / AppSettings::FileName), options)),
       houseAd_(assets_ / SplashImage),
       gallery_(GalleryFolderOf(options, settings_)) {}
 

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -36,6 +37,32 @@ bool PrepareDir(std::filesystem::path& dir, const char* variable, const char* fa
     return true;
 }
 
+void AddLinkOptions(CLI::App& cli, app::LinkOptions& link) {
+    static const std::map<std::string, app::NetworkProfile> Profiles{{"lan", app::NetworkProfile::Lan},
+                                                                     {"loopback", app::NetworkProfile::Loopback}};
+    cli.add_option("--link", link.profile, "Device link profile: lan or loopback (headless: loopback, any free listen port)")
+        ->type_name("PROFILE")
+        ->transform(CLI::CheckedTransformer(Profiles, CLI::ignore_case));
+    cli.add_option("--server-port", link.serverPort, "The device's UDP port")->type_name("PORT")->check(CLI::Range(1, 65535));
+    auto* listen = cli.add_option("--listen-port", link.listenPort, "The phone's UDP port, where the device answers")
+                       ->type_name("PORT")
+                       ->check(CLI::Range(1, 65535));
+    // The device's --client-port names the same port from its side.
+    cli.add_option("--client-port", link.listenPort, "Same as --listen-port")
+        ->type_name("PORT")
+        ->check(CLI::Range(1, 65535))
+        ->excludes(listen);
+    cli.add_option("--upload-port", link.uploadPort, "The device's upload service port")
+        ->type_name("PORT")
+        ->check(CLI::Range(1, 65535));
+    cli.add_option("--broadcast", link.broadcast, "Where the connect message is broadcast")
+        ->type_name("IPV4")
+        ->check(CLI::ValidIPV4);
+    cli.add_option("--announce", link.announce, "The address announced to the device (empty: the host's own)")
+        ->type_name("IPV4")
+        ->check(CLI::ValidIPV4 | CLI::IsMember({""}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +94,7 @@ int main(int argc, char** argv) {
         ->needs(headless);
     cli.add_flag("--fps", options.showFps, "Show the frame-rate readout");
     cli.add_flag("--test-window", options.showTestWindow, "Show the test window (screen size, clock, accelerometer)");
+    AddLinkOptions(cli, options.link);
     CLI11_PARSE(cli, argc, argv);
     options.executable = argv[0];
     if (framesOption->count() > 0) options.frames = frames;

@@ -67,7 +67,11 @@ bool UdpSocket::ArmReceive(ReceiveHandler handler) {
     return true;
 }
 
-void UdpSocket::Complete(const std::error_code& error, std::size_t size) {
+void UdpSocket::Complete(const std::error_code& asioError, std::size_t size) {
+    // Callers compare with the standard condition, not Asio's own category.
+    const std::error_code error = asioError == asio::error::operation_aborted
+                                      ? std::make_error_code(std::errc::operation_canceled)
+                                      : asioError;
     ReceiveHandler handler;
     std::vector<std::uint8_t> datagram;
     UdpEndpoint sender;

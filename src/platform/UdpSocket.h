@@ -23,7 +23,8 @@ struct UdpEndpoint {
 // time per socket (they share a lock).
 class UdpSocket : public std::enable_shared_from_this<UdpSocket> {
 public:
-    // error is set when the receive failed (operation_aborted once closed);
+    // error is set when the receive failed (std::errc::operation_canceled
+    // once closed);
     // datagram and sender are then empty.
     using ReceiveHandler =
         std::function<void(const std::error_code& error, std::span<const std::uint8_t> datagram, const UdpEndpoint& sender)>;
@@ -45,7 +46,7 @@ public:
     // Starts one receive that ends in handler; false (nothing armed) once
     // closed. One receive at a time.
     bool ArmReceive(ReceiveHandler handler);
-    // Ends a pending receive with operation_aborted; later calls fail.
+    // Ends a pending receive with operation_canceled; later calls fail.
     void Close();
     bool IsOpen() const;
     std::uint16_t LocalPort() const;
@@ -54,7 +55,7 @@ public:
 
 private:
     explicit UdpSocket(std::unique_ptr<Impl> impl);
-    void Complete(const std::error_code& error, std::size_t size);
+    void Complete(const std::error_code& asioError, std::size_t size);
 
     mutable std::mutex lock_;
     std::unique_ptr<Impl> impl_;

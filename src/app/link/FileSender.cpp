@@ -21,7 +21,17 @@ FileSender::~FileSender() {
     if (service_) service_->Stop();
 }
 
+void FileSender::ApplySettings(const AppSettings::NetworkSettings& network) {
+    ServerPort = network.DevicePort;
+    ListenPort = network.PhonePort;
+    UploadPort = network.UploadPort;
+    BroadcastAddress = network.Addresses().BroadcastAddress;
+    AnnounceAddress = network.Addresses().AnnouncedAddress.value_or("");
+}
+
 void FileSender::Start() {
+    // A scene without link settings (most scene tests) has no device to find.
+    if (ServerPort <= 0) return;
     try {
         service_ = std::make_unique<platform::UdpService>();
         {

@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/settings/AppSettings.h"
 #include "app/shell/SingletonMono.h"
 #include "engine/tasks/Task.h"
-#include "platform/HttpClient.h"
 #include "platform/UdpSocket.h"
 
 namespace nrbf {
@@ -54,12 +53,16 @@ public:
     // The phone's own address, announced in the broadcast.
     std::string MineIp;
 
-    // Where the broadcast goes ("255.255.255.255" on a LAN).
-    std::string BroadcastAddress = "255.255.255.255";
+    // Where the broadcast goes: "255.255.255.255" on a LAN. The defaults keep
+    // an unconfigured link on this machine; the settings choose the LAN.
+    std::string BroadcastAddress = "127.255.255.255";
     // The address announced; empty takes NetUtility::GetLocalIp().
-    std::string AnnounceAddress;
+    std::string AnnounceAddress = "127.0.0.1";
     // The device's upload service port, part of every upload address.
     int UploadPort = 8080;
+
+    // Ports and addresses of the settings' profile; call before the first frame.
+    void ApplySettings(const AppSettings::NetworkSettings& network);
 
     bool IsConnect() const { return isConnect_.load(std::memory_order_acquire); }
     bool IsPaused() const { return isPaused_.load(std::memory_order_acquire); }
@@ -105,10 +108,6 @@ public:
     engine::Task UploadRestart();
     void ShowAlbumUrl();
 
-    // A design envelope this large or larger is not sent (500 MiB).
-    static constexpr std::size_t MaxModeDataSize = 524'288'000;
-    static bool IsModeDataTooLarge(std::size_t size) { return size >= MaxModeDataSize; }
-
 protected:
     void Start() override;
     void Update() override;
@@ -153,17 +152,6 @@ private:
     std::string uploadCharaMediaUrl;
     std::string clearMediaUrl;
     std::string restartUrl;
-
-    // HTTP half: every POST goes through webClient; webPollTask moves its
-    // transfers on once per frame while any is in flight.
-    std::shared_ptr<platform::HttpRequest> PostRequest(const std::string& url, std::vector<std::uint8_t> body,
-                                                       const std::vector<platform::HttpClient::Header>& headers = {});
-    engine::Task PollWebClient();
-    void ShowRequestFailure(const platform::HttpRequest& request);
-    // What to send for one photo: none when there is nothing; throws when its file cannot be read.
-    std::optional<std::vector<std::uint8_t>> ReadMedia(const PhotoData& photo) const;
-    platform::HttpClient webClient;
-    engine::TaskId webPollTask = 0;
 };
 
 }  // namespace app

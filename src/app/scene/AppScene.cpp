@@ -7,6 +7,7 @@
 #include "app/character_editor/UI_CreateParts.h"
 #include "app/design/UI_DesignMenuBar.h"
 #include "app/design/UI_MobileHome.h"
+#include "app/link/FileSender.h"
 #include "app/photos/PhotoManager.h"
 #include "app/photos/UI_GalleryPicker.h"
 #include "app/reminders/TimeManager.h"
@@ -121,6 +122,9 @@ void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     manager.UIDetailWindow = &BuildSheet(windows, "UIDetailWindow").AddComponent<UI_NotionDetailWindow>();
 
     // Windows of the other shell parts.
+    // The device link: looks for the device from the first frame on.
+    FileSender& fileSender = scene.CreateGameObject("FileSender").AddComponent<FileSender>();
+    if (services.settings) fileSender.ApplySettings(services.settings->Network);
     // Over the home and character windows, under the windows opened over them.
     CharacterModelView::Build(engine, windows, manager.UICharacter->transform().GetSiblingIndex() + 1,
                               services.assetsFolder.empty() ? AssetsFolder::SourceTreeFolder() : services.assetsFolder);

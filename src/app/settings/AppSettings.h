@@ -50,7 +50,8 @@ public:
     };
 
     struct NetworkSettings {
-        NetworkProfile Profile = NetworkProfile::Lan;
+        // Settings made in code (tests) stay on this machine; the file names its profile.
+        NetworkProfile Profile = NetworkProfile::Loopback;
         // The phone's UDP port: it listens here and the device answers here.
         int PhonePort = 0;
         // The device's UDP port: the phone broadcasts and sends reminders to it.

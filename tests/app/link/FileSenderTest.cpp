@@ -28,6 +28,7 @@ protected:
         sender->ServerPort = device.Port();
         sender->ListenPort = FreeUdpPort();
         sender->BroadcastAddress = "127.255.255.255";
+        sender->AnnounceAddress = "";
     }
     ~FileSenderTest() override { FileSender::ins = nullptr; }
 
@@ -232,6 +233,39 @@ TEST_F(FileSenderTest, NotionDataGoesToTheDeviceInOneDatagramUpToTheLimit) {
             EXPECT_TRUE(arrived.empty());
             EXPECT_TRUE(tester.log().Contains("超过一个UDP数据报"));
         }
+    }
+}
+
+TEST_F(FileSenderTest, WithoutADevicePortTheLinkStaysOff) {
+    sender->ServerPort = 0;
+    tester.StepFrames(70);
+    EXPECT_EQ(sender->BoundPort(), 0);
+    EXPECT_EQ(ConfirmTipText(), "");
+    EXPECT_TRUE(tester.log().ErrorLines().empty());
+}
+
+TEST_F(FileSenderTest, SettingsGiveThePortsAndTheProfilesAddresses) {
+    AppSettings::NetworkSettings network;
+    network.PhonePort = 41001;
+    network.DevicePort = 41002;
+    network.UploadPort = 18080;
+    network.Lan = {"255.255.255.255", std::nullopt};
+    network.Loopback = {"127.255.255.255", "127.0.0.1"};
+    struct Case {
+        NetworkProfile profile;
+        const char* broadcast;
+        const char* announce;
+    };
+    for (const Case c : {Case{NetworkProfile::Lan, "255.255.255.255", ""},
+                         Case{NetworkProfile::Loopback, "127.255.255.255", "127.0.0.1"}}) {
+        network.Profile = c.profile;
+        FileSender configured;
+        configured.ApplySettings(network);
+        EXPECT_EQ(configured.ServerPort, 41002);
+        EXPECT_EQ(configured.ListenPort, 41001);
+        EXPECT_EQ(configured.UploadPort, 18080);
+        EXPECT_EQ(configured.BroadcastAddress, c.broadcast);
+        EXPECT_EQ(configured.AnnounceAddress, c.announce);
     }
 }
 

@@ -121,6 +121,4 @@ inline bool WaitUntil(const std::function<bool()>& condition,
     return true;
 }
 
-inline std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
-
 }  // namespace app::linktest
