@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/shell/SingletonMono.h"
 #include "engine/tasks/Task.h"
+#include "platform/HttpClient.h"
 #include "platform/UdpSocket.h"
 
 namespace nrbf {
@@ -108,6 +110,10 @@ public:
     engine::Task UploadRestart();
     void ShowAlbumUrl();
 
+    // A design envelope this large or larger is not sent (500 MiB).
+    static constexpr std::size_t MaxModeDataSize = 524'288'000;
+    static bool IsModeDataTooLarge(std::size_t size) { return size >= MaxModeDataSize; }
+
 protected:
     void Start() override;
     void Update() override;
@@ -152,6 +158,17 @@ private:
     std::string uploadCharaMediaUrl;
     std::string clearMediaUrl;
     std::string restartUrl;
+
+    // HTTP half: every POST goes through webClient; webPollTask moves its
+    // transfers on once per frame while any is in flight.
+    std::shared_ptr<platform::HttpRequest> PostRequest(const std::string& url, std::vector<std::uint8_t> body,
+                                                       const std::vector<platform::HttpClient::Header>& headers = {});
+    engine::Task PollWebClient();
+    void ShowRequestFailure(const platform::HttpRequest& request);
+    // What to send for one photo: none when there is nothing; throws when its file cannot be read.
+    std::optional<std::vector<std::uint8_t>> ReadMedia(const PhotoData& photo) const;
+    platform::HttpClient webClient;
+    engine::TaskId webPollTask = 0;
 };
 
 }  // namespace app
