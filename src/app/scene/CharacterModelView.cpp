@@ -12,6 +12,8 @@
 #include "app/scene/Theme.h"
 #include "app/scene/ViewBuilder.h"
 #include "app/shell/effects/PlayableDirecterEx.h"
+#include "app/shell/user/PlayerData.h"
+#include "app/shell/user/PreferenceStore.h"
 #include "charmodel/LookAtController.h"
 #include "charmodel/ModelCamera.h"
 #include "charmodel/ModelLoader.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "platform/Preferences.h"
 
 namespace app {
 
@@ -145,6 +148,8 @@ Live2dController& CharacterModelView::Build(engine::Engine& engine, engine::Tran
     engine::GameObject& controllerObject = scene.CreateGameObject("Live2dController");
     auto& controller = controllerObject.AddComponent<Live2dController>();
     controller.AudioComp = &controllerObject.AddComponent<engine::AudioSource>();
+    // After the first run the character takes touches from the start.
+    controller.CanInteract = PreferenceStore::Get().GetInt(PlayerData::FirstOpenKey).value_or(0) == 1;
     LoadTables(controller, assets / TablesFolder);
     BuildModel(controller, assets / ModelFile);
     BuildActor(controller, assets / ActFile);
