@@ -16,6 +16,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int SupportedVersion = 1;
+constexpr std::size_t MaxFileBytes = 32u << 20;
 constexpr float MaxCanvasSide = 1000;
 constexpr float MaxPixelsPerUnit = 10000;
 constexpr float ReachInCanvases = 10;  // how far from the root any coordinate may lie
@@ -507,6 +508,10 @@ private:
 
 std::optional<ModelDescription> ModelFileReader::Read(std::string_view text, const std::string& folder,
                                                       const std::string& fileName) {
+    if (text.size() > MaxFileBytes) {
+        engine::Log::Error("Model file \"{}\" refused: it is larger than {} MiB", fileName, MaxFileBytes >> 20);
+        return std::nullopt;
+    }
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         engine::Log::Error("Model file \"{}\" refused: the text is not JSON", fileName);

@@ -7,6 +7,7 @@
 #include "TestModel.h"
 #include "charmodel/LookAtController.h"
 #include "charmodel/Model.h"
+#include "charmodel/ModelFileReader.h"
 #include "charmodel/MotionAnimator.h"
 #include "charmodel/PhysicsController.h"
 #include "charmodel/RenderController.h"
@@ -200,6 +201,25 @@ TEST_P(ModelLoaderFileRefusal, LogsWhyAndBuildsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModelLoaderFileRefusal, testing::ValuesIn(FileRefusals),
                          [](const testing::TestParamInfo<FileRefusal>& info) { return info.param.name; });
+
+TEST(ModelFileReader, AFileCutAfterAnyByteIsRefusedSafely) {
+    const std::string text = SmallModel().dump();
+    engine::Log::SetEchoToStderr(false);
+    int accepted = 0;
+    for (std::size_t length = 0; length < text.size(); ++length)
+        accepted += ModelFileReader::Read(std::string_view(text).substr(0, length), ModelFolder, ModelPath) ? 1 : 0;
+    engine::Log::SetEchoToStderr(true);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_TRUE(ModelFileReader::Read(text, ModelFolder, ModelPath).has_value());
+}
+
+TEST(ModelFileReader, RefusesAFileOfAbsurdSize) {
+    std::string text = SmallModel().dump();
+    text.append((32u << 20) - text.size() + 1, ' ');
+    engine::LogCapture log;
+    EXPECT_FALSE(ModelFileReader::Read(text, ModelFolder, ModelPath).has_value());
+    EXPECT_TRUE(log.Contains("larger than 32 MiB"));
+}
 
 }  // namespace
 }  // namespace charmodel::test
