@@ -168,13 +168,12 @@ void SoftwareSurface::DrawTriangles(const Texture2D* texture, std::span<const Ve
     // Positions snap to 1/256 pixel: rounding dust such as 643.99998 for 644 made SDL's
     // rectangle path leave one-pixel seams between the cells of a 9-sliced image.
     const auto snap = [](float value) { return std::round(value * 256.0f) / 256.0f; };
-    std::vector<SDL_Vertex> sdlVertices;
-    sdlVertices.reserve(vertices.size());
+    sdlVertices_.clear();
     for (const Vertex& v : vertices) {
-        sdlVertices.push_back({{snap(v.position.x), snap(v.position.y)}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        sdlVertices_.push_back({{snap(v.position.x), snap(v.position.y)}, ToSdl(v.color), {v.uv.x, v.uv.y}});
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, sdlTexture, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
+    SDL_RenderGeometry(renderer_, sdlTexture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }
 

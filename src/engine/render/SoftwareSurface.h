@@ -13,6 +13,7 @@
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -63,6 +64,8 @@ private:
     std::vector<RectInt> clips_;
     std::unordered_map<std::uint64_t, Upload> uploads_;
     std::uint64_t frame_ = 0;
+    // Reused by every DrawTriangles, so steady frames allocate nothing.
+    std::vector<SDL_Vertex> sdlVertices_;
 };
 
 } // namespace engine
