@@ -118,7 +118,8 @@ void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     manager.UIDesignMenuBar = &BuildDesignMenuBar(windows);
     manager.UICreateParts = &BuildCreateParts(windows);
     manager.UICharaUploadTextureWindow = &BuildUploadTextureWindow(windows);
-    manager.UICharaArchiveWindow = &BuildCharaArchiveWindow(windows);
+    manager.UICharaArchiveWindow = &BuildCharaArchiveWindow(
+        windows, services.assetsFolder.empty() ? AssetsFolder::SourceTreeFolder() : services.assetsFolder);
     manager.UIDetailWindow = &BuildSheet(windows, "UIDetailWindow").AddComponent<UI_NotionDetailWindow>();
 
     // Windows of the other shell parts.

@@ -1,13 +1,9 @@
 #include "app/scene/CharaArchiveWindowView.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/character/CharaArchiveConfig.h"
 #include "app/character_editor/UI_ArchiveItem.h"
 #include "app/character_editor/UI_CharaArchiveWindow.h"
 #include "app/scene/Theme.h"
-#include "app/settings/AssetsFolder.h"
 #include "app/scene/ViewBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -132,13 +128,6 @@ UI_ArchiveItem& BuildRow(engine::Transform& parent) {
     return item;
 }
 
-// Beside the program when installed, else in the source tree it was built from.
-std::filesystem::path ShippedProfile() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return AssetsFolder::Find(executable).value_or(AssetsFolder::SourceTreeFolder()) / CharaArchiveConfig::FileName;
-}
-
 }  // namespace
 
 UI_CharaArchiveWindow& BuildCharaArchiveWindow(engine::Transform& parent,
@@ -163,9 +152,9 @@ UI_CharaArchiveWindow& BuildCharaArchiveWindow(engine::Transform& parent,
     return window;
 }
 
-UI_CharaArchiveWindow& BuildCharaArchiveWindow(engine::Transform& parent) {
-    return BuildCharaArchiveWindow(parent,
-                                   std::make_shared<const CharaArchiveConfig>(CharaArchiveConfig::Load(ShippedProfile())));
+UI_CharaArchiveWindow& BuildCharaArchiveWindow(engine::Transform& parent, const std::filesystem::path& assetsFolder) {
+    const CharaArchiveConfig config = CharaArchiveConfig::Load(assetsFolder / CharaArchiveConfig::FileName);
+    return BuildCharaArchiveWindow(parent, std::make_shared<const CharaArchiveConfig>(config));
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -15,7 +16,7 @@ class UI_CharaArchiveWindow;
 // over a scrolling list of captioned input rows. New records start from config's profile.
 UI_CharaArchiveWindow& BuildCharaArchiveWindow(engine::Transform& parent,
                                                std::shared_ptr<const CharaArchiveConfig> config);
-// The same with the default profile shipped in the app's assets folder.
-UI_CharaArchiveWindow& BuildCharaArchiveWindow(engine::Transform& parent);
+// The same with the default profile shipped in the app's content folder.
+UI_CharaArchiveWindow& BuildCharaArchiveWindow(engine::Transform& parent, const std::filesystem::path& assetsFolder);
 
 }  // namespace app

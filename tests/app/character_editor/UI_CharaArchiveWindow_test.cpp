@@ -69,6 +69,8 @@ protected:
     platform::FakePreferences preferences;
     platform::FakeDeviceUtils battery;
     testing::TempFolder dataFolder;
+    // The app's content folder; empty takes the source tree's.
+    std::filesystem::path assetsFolder;
     std::unique_ptr<SceneTester> tester;
 
     void SetUp() override {
@@ -81,6 +83,7 @@ protected:
         AppServices services;
         services.preferences = &preferences;
         services.deviceUtils = &battery;
+        services.assetsFolder = assetsFolder;
         tester = std::make_unique<SceneTester>(
             SceneTester::EngineBuilder([&services](engine::Engine& engine) { AppScene::Build(engine, services); }));
         tester->StepFrames(1);
@@ -186,6 +189,26 @@ TEST_F(CharaArchiveWindowTest, SheetKeepsTheNavigationBarFromTaps) {
     EXPECT_TRUE(tester->IsShown("UITipWindow/ConfirmItem"));
     tester->Tap("UITipWindow/ConfirmItem/BtnClick");
     EXPECT_FALSE(tester->IsShown("UITipWindow/ConfirmItem"));
+}
+
+// A content folder of its own, holding only a profile: the window takes its lines from there.
+class CharaArchiveContentFolderTest : public CharaArchiveWindowTest {
+protected:
+    testing::TempFolder content;
+
+    void SetUp() override {
+        std::filesystem::create_directories(content.Path() / "character");
+        std::ofstream(content.Path() / CharaArchiveConfig::FileName)
+            << R"({"DataGroup": [{"TitleName": "名字", "Content": "阿布"}, {"TitleName": "爱好", "Content": "唱歌"}]})";
+        assetsFolder = content.Path();
+        CharaArchiveWindowTest::SetUp();
+    }
+};
+
+TEST_F(CharaArchiveContentFolderTest, DefaultProfileComesFromTheAppsContentFolder) {
+    const std::vector<Line> expected{{"名字", "阿布"}, {"爱好", "唱歌"}};
+    EXPECT_EQ(DefaultLines(), expected);
+    EXPECT_EQ(Rows(), expected);
 }
 
 struct EmptyCase {
