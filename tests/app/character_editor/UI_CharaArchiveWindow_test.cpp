@@ -14,6 +14,7 @@
 #include "app/character/Live2dSyncData.h"
 #include "app/character_editor/UI_ArchiveItem.h"
 #include "app/character_editor/UI_CharaArchiveWindow.h"
+#include "app/character_editor/UI_Character.h"
 #include "app/reminders/TimeManager.h"
 #include "app/scene/AppScene.h"
 #include "app/scene/SceneTester.h"
@@ -209,6 +210,18 @@ TEST_F(CharaArchiveContentFolderTest, DefaultProfileComesFromTheAppsContentFolde
     const std::vector<Line> expected{{"名字", "阿布"}, {"爱好", "唱歌"}};
     EXPECT_EQ(DefaultLines(), expected);
     EXPECT_EQ(Rows(), expected);
+}
+
+TEST_F(CharaArchiveWindowTest, OpensFromTheCharacterWindowAndBackLeavesItCurrent) {
+    UIManager::Instance().BackToChara();
+    tester->StepFrames(1);
+    tester->Tap("UICharacter/BtnArchive");
+    tester->StepFrames(1);
+    EXPECT_TRUE(Window().IsShow());
+    EXPECT_TRUE(tester->IsShown("UICharaArchiveWindow/ArchiveItem"));
+    tester->Tap("UICharaArchiveWindow/BtnBack");
+    EXPECT_FALSE(Window().IsShow());
+    EXPECT_EQ(UIManager::Instance().CurWindow.Get(), static_cast<UI_Base*>(UIManager::Instance().UICharacter.Get()));
 }
 
 struct EmptyCase {
