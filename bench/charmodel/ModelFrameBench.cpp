@@ -1,10 +1,12 @@
-// One frame of a model the size of the app's character (15 mesh drawables,
-// 30 parameters, 10 deformers, 3 physics chains, look-at and an idle motion):
-// the update (motions, look-at, physics, evaluation) and the headless drawing
-// into a 512 × 512 render texture, with one parameter changed every frame as
-// the controller does. The reference is a plain DrawTriangles of the same
-// triangles, textures and target with no evaluation, measured in the same run.
-// Heap allocations per frame are counted by a replaced operator new.
+// One frame of a character model: the update (motions, look-at, physics,
+// evaluation) and the headless drawing into its render texture, with one
+// parameter changed every frame as the controller does. Two models: a
+// synthetic one of the character's size made of meshes (15 drawables of 32
+// triangles, 30 parameters, 10 deformers, 3 physics chains) drawn into
+// 512 × 512, and the character the app ships drawn as the app's camera does
+// (720 × 1560). The reference is a plain DrawTriangles of the same triangles,
+// textures and target with no evaluation, measured in the same run. Heap
+// allocations per frame are counted in front of the C library's allocator.
 
 #include <cmath>
 #include <map>
@@ -30,6 +32,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileBytes.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SoftwareRenderBackend.h"
 
@@ -45,6 +48,10 @@ constexpr int DrawableCount = 15;
 constexpr int TextureSide = 128;
 constexpr float Frame = 1.0f / 30;
 const char* const ModelPath = "/bench/character.model.json";
+// The app's character camera: a canvas-sized render texture over 10 world units of height.
+constexpr int AppTargetWidth = 720;
+constexpr int AppTargetHeight = 1560;
+constexpr float AppViewHalfHeight = 5;
 
 Json GridMesh(float x, float y, float width, float height) {
     Json vertices = Json::array();
@@ -168,35 +175,65 @@ public:
     bool IsActive() override { return true; }
 };
 
+// Where a benchmark's model comes from and how it is seen.
+struct BenchSource {
+    std::string path;
+    AssetLoader loader;
+    int targetWidth;
+    int targetHeight;
+    float viewHalfHeight;
+};
+
+BenchSource SyntheticSource() {
+    auto text = std::make_shared<std::string>(CharacterModel().dump());
+    auto textures = std::make_shared<std::map<std::string, std::shared_ptr<engine::Texture2D>>>();
+    for (int i = 0; i < DrawableCount; ++i) {
+        auto texture = std::make_shared<engine::Texture2D>(TextureSide, TextureSide);
+        texture->Fill({static_cast<std::uint8_t>(40 + i * 12), 180, 200, 255});
+        (*textures)[fmt::format("/bench/parts/part{}.png", i)] = texture;
+    }
+    return {ModelPath,
+            [text, textures](AssetType type, const std::string& path) -> Asset {
+                if (type == AssetType::Text && path == ModelPath) return *text;
+                if (type == AssetType::Texture && textures->contains(path)) return textures->at(path);
+                return std::monostate{};
+            },
+            TargetSide, TargetSide, ViewHalfHeight};
+}
+
+// The character the app ships, seen as the app's character camera sees it.
+BenchSource ShippedSource() {
+    return {TOBRIN_SOURCE_DIR "/assets/character/model.json",
+            [](AssetType type, const std::string& path) -> Asset {
+                const auto bytes = engine::ReadFileBytes(path);
+                if (!bytes) return std::monostate{};
+                if (type == AssetType::Text) return std::string(bytes->begin(), bytes->end());
+                auto texture = std::make_shared<engine::Texture2D>(1, 1);
+                if (!texture->LoadImage(*bytes)) return std::monostate{};
+                return texture;
+            },
+            AppTargetWidth, AppTargetHeight, AppViewHalfHeight};
+}
+
 class BenchModel {
 public:
-    BenchModel() : engine_(clock_), target_(TargetSide, TargetSide) {
-        std::map<std::string, std::shared_ptr<engine::Texture2D>> textures;
-        for (int i = 0; i < DrawableCount; ++i) {
-            auto texture = std::make_shared<engine::Texture2D>(TextureSide, TextureSide);
-            texture->Fill({static_cast<std::uint8_t>(40 + i * 12), 180, 200, 255});
-            textures[fmt::format("/bench/parts/part{}.png", i)] = texture;
-        }
-        const std::string text = CharacterModel().dump();
+    explicit BenchModel(const BenchSource& source)
+        : engine_(clock_), target_(source.targetWidth, source.targetHeight), viewHalfHeight_(source.viewHalfHeight) {
         engine::GameObject& models = engine_.scene().CreateGameObject("Models");
-        root_ = ModelLoader::Load(models.transform(), ModelPath, [&](AssetType type, const std::string& path) -> Asset {
-            if (type == AssetType::Text && path == ModelPath) return text;
-            if (type == AssetType::Texture && textures.contains(path)) return textures.at(path);
-            return std::monostate{};
-        });
-        if (!root_) throw std::runtime_error("the benchmark model did not load");
+        root_ = ModelLoader::Load(models.transform(), source.path, source.loader);
+        if (!root_) throw std::runtime_error("the benchmark model did not load: " + source.path);
         model_ = root_->GetComponent<Model>();
         animator_ = root_->GetComponent<MotionAnimator>();
         lookAt_ = root_->GetComponent<LookAtController>();
         physics_ = root_->GetComponent<PhysicsController>();
         lookAt_->target = &look_;
         physics_->wind = {0.5f, 0.5f};
-        shape_ = model_->ParameterIndex("Shape3");
+        changing_ = static_cast<int>(model_->parameters().size()) - 1;
 
         engine::GameObject& eye = engine_.scene().CreateGameObject("ModelCamera");
         eye.transform().localPosition = {0, 0, -10};
         camera_ = &eye.AddComponent<engine::Camera>();
-        camera_->orthographicSize = ViewHalfHeight;
+        camera_->orthographicSize = source.viewHalfHeight;
         camera_->targetTexture = &target_;
         camera_->clearColor = engine::Color::Clear();
         modelCamera_ = &eye.AddComponent<ModelCamera>();
@@ -210,7 +247,9 @@ public:
 
     void Update() {
         ++frame_;
-        model_->parameters()[shape_].value = static_cast<float>(frame_ % 100) / 100;
+        ModelParameter& changing = model_->parameters()[changing_];
+        changing.value = changing.minimumValue +
+                         (changing.maximumValue - changing.minimumValue) * static_cast<float>(frame_ % 100) / 100;
         look_.angle += 0.05f;
         animator_->Update(Frame);
         lookAt_->Update(Frame);
@@ -222,6 +261,7 @@ public:
     const Model& model() const { return *model_; }
     const RenderController& render() const { return *root_->GetComponent<RenderController>(); }
     engine::RenderTexture& target() { return target_; }
+    float pixelsPerUnit() const { return static_cast<float>(target_.height()) / (2 * viewHalfHeight_); }
     int triangles() const {
         int count = 0;
         for (const Drawable& drawable : model_->drawables()) count += static_cast<int>(drawable.triangles.size() / 3);
@@ -232,6 +272,7 @@ private:
     engine::ManualClock clock_;
     engine::Engine engine_;
     engine::RenderTexture target_;
+    float viewHalfHeight_;
     engine::GameObject* root_ = nullptr;
     Model* model_ = nullptr;
     MotionAnimator* animator_ = nullptr;
@@ -240,12 +281,19 @@ private:
     engine::Camera* camera_ = nullptr;
     ModelCamera* modelCamera_ = nullptr;
     CirclingTarget look_;
-    int shape_ = -1;
+    int changing_ = 0;
     long frame_ = 0;
 };
 
-BenchModel& SharedModel() {
-    static BenchModel model;
+using ModelGetter = BenchModel& (*)();
+
+BenchModel& SyntheticModel() {
+    static BenchModel model(SyntheticSource());
+    return model;
+}
+
+BenchModel& ShippedModel() {
+    static BenchModel model(ShippedSource());
     return model;
 }
 
@@ -254,15 +302,15 @@ void CountAllocations(benchmark::State& state, long before) {
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
-void ModelUpdate(benchmark::State& state) {
-    BenchModel& model = SharedModel();
+void ModelUpdate(benchmark::State& state, ModelGetter get) {
+    BenchModel& model = get();
     const long before = AllocationCount();
     for (auto _ : state) model.Update();
     CountAllocations(state, before);
 }
 
-void ModelDraw(benchmark::State& state) {
-    BenchModel& model = SharedModel();
+void ModelDraw(benchmark::State& state, ModelGetter get) {
+    BenchModel& model = get();
     long drawAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -276,8 +324,8 @@ void ModelDraw(benchmark::State& state) {
     state.counters["triangles"] = model.triangles();
 }
 
-void ModelFrame(benchmark::State& state) {
-    BenchModel& model = SharedModel();
+void ModelFrame(benchmark::State& state, ModelGetter get) {
+    BenchModel& model = get();
     const long before = AllocationCount();
     for (auto _ : state) {
         model.Update();
@@ -287,17 +335,18 @@ void ModelFrame(benchmark::State& state) {
 }
 
 // The same triangles, textures and target, drawn from vertices computed once.
-void PlainDrawTriangles(benchmark::State& state) {
-    BenchModel& model = SharedModel();
+void PlainDrawTriangles(benchmark::State& state, ModelGetter get) {
+    BenchModel& model = get();
     const Model& evaluated = model.model();
-    const float pixelsPerUnit = TargetSide / (2 * ViewHalfHeight);
+    const float pixelsPerUnit = model.pixelsPerUnit();
+    const engine::Vector2 centre{model.target().width() / 2.0f, model.target().height() / 2.0f};
     std::vector<std::vector<engine::Vertex>> vertices;
     for (int index : evaluated.drawOrder()) {
         const Drawable& drawable = evaluated.drawables()[index];
         std::vector<engine::Vertex>& out = vertices.emplace_back();
         const auto points = evaluated.EvaluatedVertices(index);
         for (std::size_t v = 0; v < points.size(); ++v)
-            out.push_back({{TargetSide / 2.0f + points[v].x * pixelsPerUnit, TargetSide / 2.0f - points[v].y * pixelsPerUnit},
+            out.push_back({{centre.x + points[v].x * pixelsPerUnit, centre.y - points[v].y * pixelsPerUnit},
                            drawable.uvs[v],
                            engine::Color::White()});
     }
@@ -317,10 +366,17 @@ void PlainDrawTriangles(benchmark::State& state) {
     state.counters["triangles"] = model.triangles();
 }
 
-BENCHMARK(PlainDrawTriangles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ModelUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ModelDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ModelFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void RegisterAll() {
+    const std::pair<const char*, ModelGetter> models[] = {{"Synthetic", &SyntheticModel}, {"Shipped", &ShippedModel}};
+    for (const auto& [name, get] : models) {
+        for (const auto& [step, run] : {std::pair{"PlainDrawTriangles", &PlainDrawTriangles}, std::pair{"ModelUpdate", &ModelUpdate},
+                                        std::pair{"ModelDraw", &ModelDraw}, std::pair{"ModelFrame", &ModelFrame}}) {
+            benchmark::RegisterBenchmark(fmt::format("{}/{}", step, name).c_str(), run, get)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(1.0);
+        }
+    }
+}
 
 // Prints each model step against the plain draw after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -342,12 +398,15 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto reference = times_.find("PlainDrawTriangles");
-        if (reference == times_.end() || reference->second <= 0) return;
-        for (const char* step : {"ModelUpdate", "ModelDraw", "ModelFrame"}) {
-            const auto found = times_.find(step);
-            if (found != times_.end())
-                GetOutputStream() << fmt::format("{} / PlainDrawTriangles: {:.3f}\n", step, found->second / reference->second);
+        for (const char* model : {"Synthetic", "Shipped"}) {
+            const auto reference = times_.find(fmt::format("PlainDrawTriangles/{}", model));
+            if (reference == times_.end() || reference->second <= 0) continue;
+            for (const char* step : {"ModelUpdate", "ModelDraw", "ModelFrame"}) {
+                const auto found = times_.find(fmt::format("{}/{}", step, model));
+                if (found != times_.end())
+                    GetOutputStream() << fmt::format("{0}/{1} / PlainDrawTriangles/{1}: {2:.3f}\n", step, model,
+                                                     found->second / reference->second);
+            }
         }
     }
 
@@ -361,6 +420,7 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
