@@ -117,8 +117,10 @@ TEST_F(LinkE2e, DiscoveryFindsADeviceStartedAfterThePhone) {
     const auto mark = scratch / "device-starts";
     LabProcess phone = StartPhone({"--mark", mark.string()});
     ASSERT_TRUE(phone.WaitForLine("broadcasting", LineWaitSeconds)) << phone.Err();
-    // The phone's start-up is over once its first broadcasts went unanswered.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Past the phone's start-up, at a random point of its 2 s broadcast cycle, so the latency
+    // measured is the one a user would see.
+    std::mt19937 random(std::random_device{}());
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(2000, 4000)(random)));
     std::ofstream(mark) << "now";
     LabProcess device = StartDevice();
 
