@@ -22,6 +22,8 @@ struct DeviceOptions {
     std::optional<int> uploadPort;
     std::optional<std::string> announce;  // the address in AcceptConnect; empty: the host's own
     std::filesystem::path executable;
+    // The content folder (settings, the character); found beside the executable by main.
+    std::filesystem::path assetsFolder;
 };
 
 // The options after the settings have filled what the command line left open.

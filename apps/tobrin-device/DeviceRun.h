@@ -4,8 +4,9 @@
 
 namespace app {
 
-// Runs the device until SIGINT or SIGTERM: the frame loop at 30 frames per second on the main
-// thread, the upload service on its own. Returns the process exit code.
+// Runs the device until SIGINT, SIGTERM or its window closes: the frame loop at 30 frames per second on the main
+// thread (in a window showing the character unless headless), the upload service on its own.
+// Returns the process exit code.
 int RunDevice(const DeviceOptions& options, const DeviceLinkSettings& link);
 
 }  // namespace app

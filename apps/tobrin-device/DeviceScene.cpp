@@ -5,6 +5,7 @@
 #include "app/character/Live2dController.h"
 #include "app/link/FileReceiver.h"
 #include "app/reminders/TimeManager.h"
+#include "app/scene/CharacterModelView.h"
 #include "app/scene/Theme.h"
 #include "app/scene/TipWindowView.h"
 #include "app/shell/ActiveScene.h"
@@ -33,8 +34,9 @@ engine::Canvas& BuildCanvas(engine::Scene& scene, engine::Camera& camera) {
 
 // The shell object holds the tips the listener and the controller show, but stays inactive: its
 // start-up sequence is the phone's, with windows the device does not have.
-void BuildShell(engine::Scene& scene) {
+engine::Canvas& BuildShell(engine::Scene& scene) {
     auto& camera = scene.CreateGameObject("UICam").AddComponent<engine::Camera>();
+    camera.clearColor = Theme::Background;
     engine::Canvas& canvas = BuildCanvas(scene, camera);
     engine::GameObject& managerObject = scene.CreateGameObject("UIManager");
     managerObject.SetActive(false);
@@ -43,18 +45,21 @@ void BuildShell(engine::Scene& scene) {
     manager.UICanvas = &canvas;
     manager.UICam = &camera;
     manager.UITipWindow = &BuildTipWindow(canvas.transform());
+    return canvas;
 }
 
 }  // namespace
 
-void DeviceScene::Build(engine::Engine& engine, const DeviceLinkSettings& link, DeviceConsole& console) {
+void DeviceScene::Build(engine::Engine& engine, const DeviceLinkSettings& link, const std::filesystem::path& assets,
+                        DeviceConsole& console) {
     engine::Scene& scene = engine.scene();
     ActiveScene::Set(&scene);
     TimeManager::Instance().SetClock(&engine.clock());
-    BuildShell(scene);
+    engine::Canvas& canvas = BuildShell(scene);
 
     scene.CreateGameObject("TimeManager").AddComponent<ClockTicker>();
-    scene.CreateGameObject("Live2dController").AddComponent<Live2dController>();
+    // Under the tips, which the shell built first: the character is the device's whole screen.
+    CharacterModelView::Build(engine, canvas.transform(), 0, assets);
 
     auto& receiver = scene.CreateGameObject("FileReceiver").AddComponent<FileReceiver>();
     receiver.ListenPort = link.listenPort;

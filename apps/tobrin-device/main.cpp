@@ -9,6 +9,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/settings/AssetsFolder.h"
 #include "engine/core/Application.h"
+#include "engine/media/StartupError.h"
 
 int main(int argc, char** argv) {
     app::DeviceOptions options;
@@ -18,10 +19,6 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     options.executable = argv[0];
 
-    if (!options.headless) {
-        std::cerr << "tobrin-device: only headless runs are built so far; pass --headless\n";
-        return 2;
-    }
     const auto assets = app::AssetsFolder::Find(options.executable);
     if (!assets) {
         std::cerr << "tobrin-device: no assets folder with " << app::AppSettings::FileName << '\n';
@@ -42,11 +39,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Application::SetPersistentDataPath(options.dataDir.string());
+    options.assetsFolder = *assets;
 
     try {
         const auto settings = app::AppSettings::Load(*assets / app::AppSettings::FileName);
         return app::RunDevice(options, app::ResolveLink(options, settings));
     } catch (const app::SettingsError& failure) {
+        std::cerr << "tobrin-device: " << failure.what() << '\n';
+        return 1;
+    } catch (const engine::StartupError& failure) {
         std::cerr << "tobrin-device: " << failure.what() << '\n';
         return 1;
     }
