@@ -42,8 +42,9 @@ namespace {
 // Ten model units from the bottom of the canvas to its top: the scale the placements are made for.
 constexpr float ViewHalfHeight = 5;
 constexpr float CameraDistance = 10;
-constexpr Vector2 BubbleSize{560, 150};
-constexpr float BubbleRise = 420;
+// Over the character's head, clear of its hair at the centre placement.
+constexpr Vector2 BubbleSize{560, 120};
+constexpr float BubbleRise = 530;
 
 template <typename Table, typename Load>
 Table LoadTable(const std::filesystem::path& file, Load load) {
@@ -131,7 +132,7 @@ engine::Camera& BuildRendererCamera(engine::Scene& scene, Live2dController& cont
 void BuildBubble(Live2dController& controller, engine::Transform& layer) {
     engine::GameObject& bubble = ViewBuilder::Object(layer, "DialogGroup");
     ViewBuilder::Place(bubble, BubbleSize, Vector2{0, BubbleRise});
-    ViewBuilder::Panel(bubble, Theme::Surface, Theme::RadiusMedium).raycastTarget = false;
+    ViewBuilder::Panel(bubble, Theme::AccentSoft, Theme::RadiusMedium).raycastTarget = false;
     controller.DialogGroup = &ViewBuilder::Group(bubble, false);
     engine::GameObject& content = ViewBuilder::Object(bubble.transform(), "CurrentDialogContent");
     ViewBuilder::Inset(content, Theme::SpaceM, Theme::SpaceS, Theme::SpaceM, Theme::SpaceS);
