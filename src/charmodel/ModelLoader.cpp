@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
+#include <variant>
 
 #include "charmodel/LookAtController.h"
 #include "charmodel/Model.h"
