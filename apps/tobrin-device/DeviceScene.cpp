@@ -1,6 +1,7 @@
 #include "DeviceScene.h"
 
 #include "ClockTicker.h"
+#include "ConnectReport.h"
 #include "ReminderReport.h"
 #include "app/character/Live2dController.h"
 #include "app/link/FileReceiver.h"
@@ -66,6 +67,9 @@ void DeviceScene::Build(engine::Engine& engine, const DeviceLinkSettings& link, 
     receiver.ClientPort = link.clientPort;
     receiver.AnnounceAddress = link.announce;
 
+    auto& connects = scene.CreateGameObject("ConnectReport").AddComponent<ConnectReport>();
+    connects.Console = &console;
+    connects.Receiver = &receiver;
     scene.CreateGameObject("ReminderReport").AddComponent<ReminderReport>().Console = &console;
 }
 

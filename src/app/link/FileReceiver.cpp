@@ -90,8 +90,10 @@ void FileReceiver::OnReceive(const std::shared_ptr<platform::UdpSocket>& socket,
         std::lock_guard guard(serverLock);
         if (socket == server) ArmReceiveLocked();
     } catch (const std::exception& failure) {
-        // Listening stops here; a resume revives it.
         Log::Error(failure.what());
+        // A device nobody pauses would stay deaf after one stray datagram: listen on.
+        std::lock_guard guard(serverLock);
+        if (socket == server && server->IsOpen() && !IsPaused()) ArmReceiveLocked();
     }
 }
 
@@ -100,6 +102,14 @@ void FileReceiver::ReplyConnect(std::span<const std::uint8_t> data) {
     SendToClient(NetUtility::PackPacket(MsgCode::AcceptConnect, MineIp));
     acceptedPhone = {ClientIp, static_cast<std::uint16_t>(ClientPort)};
     Log::Info("已回应{}的连接，本机地址{}", ClientIp, MineIp);
+    std::lock_guard guard(slotLock);
+    ++answered_.count;
+    answered_.lastPhone = ClientIp;
+}
+
+FileReceiver::AnsweredConnects FileReceiver::TakeAnsweredConnects() {
+    std::lock_guard guard(slotLock);
+    return std::exchange(answered_, {});
 }
 
 void FileReceiver::HandleNotionDataSync(std::span<const std::uint8_t> data, const platform::UdpEndpoint& sender) {

@@ -48,6 +48,13 @@ public:
     // The bound UDP port (ListenPort, or the one picked for 0); 0 without a socket.
     std::uint16_t BoundPort() const;
 
+    // The Connects answered since the last call and the phone of the latest; main thread.
+    struct AnsweredConnects {
+        int count = 0;
+        std::string lastPhone;
+    };
+    AnsweredConnects TakeAnsweredConnects();
+
     // Opens the system's Wi-Fi settings on a phone; the desktop has none.
     void OpenWifi();
 
@@ -84,6 +91,7 @@ private:
     std::mutex slotLock;
     std::vector<std::uint8_t> curNotionDataByte;
     bool syncCompletedNotionData = false;  // under slotLock
+    AnsweredConnects answered_;            // under slotLock
     bool firstStart = false;
 };
 

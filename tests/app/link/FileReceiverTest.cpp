@@ -127,29 +127,33 @@ TEST_F(FileReceiverTest, TestIsAnsweredWithHelloToThePhoneOfTheLastConnect) {
     EXPECT_TRUE(Logged("收到客户端消息 hi"));
 }
 
-TEST_F(FileReceiverTest, FailedHandlingStopsListeningUntilAResume) {
+TEST_F(FileReceiverTest, ABrokenMessageIsLoggedAndListeningGoesOn) {
     struct Case {
         const char* name;
         Packet datagram;
+        const char* logged;
     };
     const Case cases[] = {
-        {"Test before any Connect has no reply address", NetUtility::PackPacket(MsgCode::Test, std::string("hi"))},
-        {"three bytes", Packet{0, 0, 0}},
+        {"Test before any Connect has no reply address", NetUtility::PackPacket(MsgCode::Test, std::string("hi")),
+         "收到客户端消息 hi"},
+        {"three bytes", Packet{0, 0, 0}, ""},
+        {"Connect naming no address", NetUtility::PackPacket(MsgCode::Connect, std::string("not an address")), ""},
     };
     tester.StepFrames(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::size_t errorsBefore = tester.log().ErrorLines().size();
         phone.SendTo(c.datagram, DevicePort());
-        ASSERT_TRUE(WaitUntil([&] { return !receiver->IsListening(); }));
+        ASSERT_TRUE(WaitUntil([&] { return tester.log().ErrorLines().size() > errorsBefore; }));
+        if (*c.logged) {
+            EXPECT_TRUE(Logged(c.logged));
+        }
+        // Still answering: the next Connect gets its AcceptConnect without a pause and resume.
         Send(MsgCode::Connect, "127.0.0.1");
-        EXPECT_FALSE(phone.Receive(200));
-
-        tester.engine().Pause(true);
-        tester.engine().Pause(false);
-        EXPECT_TRUE(tester.log().Contains("暂停回来！"));
+        const auto answer = phone.Receive(3000);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->bytes, NetUtility::PackPacket(MsgCode::AcceptConnect, std::string("127.0.0.1")));
         EXPECT_TRUE(receiver->IsListening());
-        // The Connect sent while it was deaf is still queued and now answered.
-        EXPECT_TRUE(phone.Receive(3000));
     }
 }
 

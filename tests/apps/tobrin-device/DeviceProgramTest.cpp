@@ -85,6 +85,7 @@ TEST_F(DeviceProgram, AnswersStoresReportsAndStopsOnSigterm) {
     const auto answer = phone.Receive(5000);
     ASSERT_TRUE(answer) << device.Err();
     EXPECT_EQ(answer->bytes, NetUtility::PackPacket(MsgCode::AcceptConnect, std::string("127.0.0.1")));
+    EXPECT_TRUE(device.WaitForLine("connect 127.0.0.1 answered", 10)) << device.Out();
 
     const auto envelope = ReminderEnvelope(scratch / "sent.data");
     phone.SendTo(NetUtility::PackPacket(MsgCode::NotionData, envelope), devicePort);
