@@ -41,8 +41,8 @@ public:
     static constexpr int DefaultPort = 8080;
     // Bodies above 500 MiB are refused before they are read.
     static constexpr std::size_t MaxBodyBytes = 524'288'000;
-    // A Linux name holds 255 bytes; the atomic replace's temporary name adds 8 to ours.
-    static constexpr std::size_t MaxFileNameBytes = 247;
+    // The longest name a Linux folder holds.
+    static constexpr std::size_t MaxFileNameBytes = 255;
 
     static constexpr const char* ModeFileName = "AlbumModeGroupData.data";
     static constexpr const char* CharaFileName = "L2dSyncData.data";

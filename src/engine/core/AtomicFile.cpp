@@ -20,8 +20,12 @@ std::string ErrnoText(std::string_view what, const std::filesystem::path& path, 
 // Owns the temporary file until it has been renamed into place.
 class TempFile {
 public:
+    static constexpr std::size_t MaxNameBytes = 255;
+
     explicit TempFile(const std::filesystem::path& target) {
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        // "." + name + ".XXXXXX" must itself be a legal name, so a long name is cut short here.
+        const std::string name = target.filename().string().substr(0, MaxNameBytes - 8);
+        std::string pattern = (target.parent_path() / ("." + name + ".XXXXXX")).string();
         fd_ = ::mkstemp(pattern.data());
         if (fd_ < 0)
             throw FileWriteError(ErrnoText("cannot create a temporary file for", target, errno));

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"/uploadmedia", "/storage/emulated/0/DCIM/照片 1.jpg", "media/照片 1.jpg", "照片 1.jpg"},
         StoreCase{"/uploadmedia", "../../etc/passwd", "media/passwd", "passwd"},
         StoreCase{"/uploadcharamedia", "C:\\photos\\eye.png", "CharaTexture/eye.png", "eye.png"},
-        StoreCase{"/uploadmedia", std::string(247, 'n'), "media/" + std::string(247, 'n'), std::string(247, 'n')}));
+        StoreCase{"/uploadmedia", std::string(255, 'n'), "media/" + std::string(255, 'n'), std::string(255, 'n')}));
 
 TEST_F(UploadServiceTest, CommandsAnswerWithoutStoring) {
     for (const char* path : {"/clearmedia", "/restart"}) {
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, UploadServiceRefusesName,
                                            RefusedName{"EndsInSlash", "photos/"},
                                            RefusedName{"Tab", "a\tb.jpg"},
                                            RefusedName{"Delete", "a\x7f.jpg"},
-                                           RefusedName{"TooLong", std::string(248, 'n')}),
+                                           RefusedName{"TooLong", std::string(256, 'n')}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Control characters cannot travel in a header over httplib's client, so they are checked here.

@@ -35,6 +35,14 @@ TEST(AtomicFileTest, CreatesAndReplacesWithExactlyTheNewBytes) {
     EXPECT_THAT(folder.Names(), ElementsAre("record.data"));
 }
 
+TEST(AtomicFileTest, TakesANameOfTheLongestLengthAFolderHolds) {
+    TempFolder folder;
+    const std::string name(255, 'n');
+    AtomicFile::Write(folder / name, ToBytes("photo"));
+    EXPECT_EQ(ReadBytes(folder / name), ToBytes("photo"));
+    EXPECT_THAT(folder.Names(), ElementsAre(name));
+}
+
 TEST(AtomicFileTest, KeepsThePermissionsOfTheReplacedFile) {
     TempFolder folder;
     auto file = folder / "record.data";
