@@ -1,9 +1,8 @@
 #include "app/scene/CharacterModelView.h"
 
-#include <fstream>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
+#include "app/character/ActMotionTrack.h"
 #include "app/character/AutoPhysics.h"
 #include "app/character/CharacterTableLoader.h"
 #include "app/character/Live2dController.h"
@@ -84,21 +83,15 @@ void LoadTables(Live2dController& controller, const std::filesystem::path& folde
 }
 
 // The act's length in seconds from its timeline file; 0 when there is none.
-double ActLength(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return 0;
-    const nlohmann::json act = nlohmann::json::parse(in, nullptr, false);
-    if (!act.is_object() || !act.contains("length") || !act["length"].is_number()) {
-        engine::Log::Error("Character act {} has no length", file.string());
-        return 0;
-    }
-    return act["length"].get<double>();
-}
-
 void BuildActor(Live2dController& controller, const std::filesystem::path& actFile) {
     engine::GameObject& actor = engine::GameObject::Create(controller.scene(), "Actor", &controller.transform());
+    ActMotionTrack::ActFile act = ActMotionTrack::Load(actFile);
     auto& timeline = actor.AddComponent<engine::PlayableDirector>();
-    timeline.SetDuration(ActLength(actFile));
+    timeline.SetDuration(act.length);
+    auto& track = actor.AddComponent<ActMotionTrack>();
+    track.Timeline = &timeline;
+    track.Controller = &controller;
+    track.Cues = std::move(act.cues);
     auto& player = actor.AddComponent<PlayableDirecterEx>();
     player.Timeline = &timeline;
     controller.Actor = &player;
