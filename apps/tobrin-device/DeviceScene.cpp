@@ -7,6 +7,7 @@
 #include "app/link/FileReceiver.h"
 #include "app/reminders/TimeManager.h"
 #include "app/scene/CharacterModelView.h"
+#include "app/scene/RootCanvasView.h"
 #include "app/scene/Theme.h"
 #include "app/scene/TipWindowView.h"
 #include "app/shell/ActiveScene.h"
@@ -16,29 +17,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/UIHierarchy.h"
 
 namespace app {
 
 namespace {
-
-engine::Canvas& BuildCanvas(engine::Scene& scene, engine::Camera& camera) {
-    engine::GameObject& root = engine::CreateUIObject(scene, "RootCanvas", nullptr);
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
-    canvas.worldCamera = &camera;
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.referenceResolution = engine::Vector2{Theme::CanvasWidth, Theme::CanvasHeight};
-    return canvas;
-}
 
 // The shell object holds the tips the listener and the controller show, but stays inactive: its
 // start-up sequence is the phone's, with windows the device does not have.
 engine::Canvas& BuildShell(engine::Scene& scene) {
     auto& camera = scene.CreateGameObject("UICam").AddComponent<engine::Camera>();
     camera.clearColor = Theme::Background;
-    engine::Canvas& canvas = BuildCanvas(scene, camera);
+    engine::Canvas& canvas = BuildRootCanvas(scene, camera);
     engine::GameObject& managerObject = scene.CreateGameObject("UIManager");
     managerObject.SetActive(false);
     auto& manager = managerObject.AddComponent<UIManager>();

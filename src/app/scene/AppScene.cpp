@@ -29,6 +29,7 @@
 #include "app/scene/NavigationWindowView.h"
 #include "app/scene/NotionWindowView.h"
 #include "app/scene/PageView.h"
+#include "app/scene/RootCanvasView.h"
 #include "app/scene/SettingWindowView.h"
 #include "app/scene/SplashAdView.h"
 #include "app/scene/TestWindowView.h"
@@ -54,29 +55,11 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UIHierarchy.h"
 #include "platform/DeviceUtils.h"
 #include "platform/GalleryDesktop.h"
 
 namespace app {
-
-namespace {
-
-engine::Canvas& BuildRootCanvas(engine::Scene& scene, engine::Camera& camera) {
-    engine::GameObject& root = engine::CreateUIObject(scene, "RootCanvas", nullptr);
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
-    canvas.worldCamera = &camera;
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.referenceResolution = engine::Vector2{Theme::CanvasWidth, Theme::CanvasHeight};
-    // A portrait phone layout: the width is what every screen agrees on.
-    scaler.matchWidthOrHeight = 0;
-    return canvas;
-}
-
-}  // namespace
 
 void AppScene::Build(engine::Engine& engine, const AppServices& services) {
     if (!services.preferences) throw std::invalid_argument("AppScene needs a preference store");
