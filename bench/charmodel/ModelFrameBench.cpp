@@ -5,11 +5,13 @@
 // triangles, 30 parameters, 10 deformers, 3 physics chains) drawn into
 // 512 × 512, and the character the app ships drawn as the app's camera does
 // (720 × 1560). The reference is a plain DrawTriangles of the same triangles,
-// textures and target with no evaluation, measured in the same run. Heap
+// textures and target with no evaluation, measured in the same run; the same
+// triangles drawn by the direct rasteriser are measured against it too. Heap
 // allocations per frame are counted in front of the C library's allocator.
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -35,6 +37,8 @@
 #include "engine/core/FileBytes.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SoftwareRenderBackend.h"
+#include "engine/render/SoftwareSurface.h"
+#include "engine/render/TriangleRasterizer.h"
 
 namespace {
 
@@ -334,8 +338,9 @@ void ModelFrame(benchmark::State& state, ModelGetter get) {
     CountAllocations(state, before);
 }
 
-// The same triangles, textures and target, drawn from vertices computed once.
-void PlainDrawTriangles(benchmark::State& state, ModelGetter get) {
+// The same triangles, textures and target, drawn from vertices computed once,
+// either through SDL's triangle path or straight into the target's pixels.
+void DrawTrianglesOnce(benchmark::State& state, ModelGetter get, bool direct) {
     BenchModel& model = get();
     const Model& evaluated = model.model();
     const float pixelsPerUnit = model.pixelsPerUnit();
@@ -355,10 +360,17 @@ void PlainDrawTriangles(benchmark::State& state, ModelGetter get) {
     for (auto _ : state) {
         backend.SetRenderTarget(&model.target());
         backend.Clear(engine::Color::Clear());
+        std::optional<engine::TriangleRasterizer> rasterizer;
+        if (direct) rasterizer.emplace(model.target().surface().DirectTarget());
         std::size_t at = 0;
         for (int index : evaluated.drawOrder()) {
-            backend.DrawTriangles(model.render().renderers()[index].mainTexture.get(), vertices[at++],
-                                  evaluated.drawables()[index].triangles);
+            const engine::Texture2D* texture = model.render().renderers()[index].mainTexture.get();
+            const std::vector<int>& triangles = evaluated.drawables()[index].triangles;
+            if (rasterizer) {
+                rasterizer->DrawTriangles(texture, vertices[at++], triangles);
+            } else {
+                backend.DrawTriangles(texture, vertices[at++], triangles);
+            }
         }
         backend.SetRenderTarget(nullptr);
     }
@@ -366,11 +378,15 @@ void PlainDrawTriangles(benchmark::State& state, ModelGetter get) {
     state.counters["triangles"] = model.triangles();
 }
 
+void PlainDrawTriangles(benchmark::State& state, ModelGetter get) { DrawTrianglesOnce(state, get, false); }
+void RasterizerDrawTriangles(benchmark::State& state, ModelGetter get) { DrawTrianglesOnce(state, get, true); }
+
 void RegisterAll() {
     const std::pair<const char*, ModelGetter> models[] = {{"Synthetic", &SyntheticModel}, {"Shipped", &ShippedModel}};
     for (const auto& [name, get] : models) {
-        for (const auto& [step, run] : {std::pair{"PlainDrawTriangles", &PlainDrawTriangles}, std::pair{"ModelUpdate", &ModelUpdate},
-                                        std::pair{"ModelDraw", &ModelDraw}, std::pair{"ModelFrame", &ModelFrame}}) {
+        for (const auto& [step, run] :
+             {std::pair{"PlainDrawTriangles", &PlainDrawTriangles}, std::pair{"RasterizerDrawTriangles", &RasterizerDrawTriangles},
+              std::pair{"ModelUpdate", &ModelUpdate}, std::pair{"ModelDraw", &ModelDraw}, std::pair{"ModelFrame", &ModelFrame}}) {
             benchmark::RegisterBenchmark(fmt::format("{}/{}", step, name).c_str(), run, get)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(1.0);
@@ -401,7 +417,7 @@ public:
         for (const char* model : {"Synthetic", "Shipped"}) {
             const auto reference = times_.find(fmt::format("PlainDrawTriangles/{}", model));
             if (reference == times_.end() || reference->second <= 0) continue;
-            for (const char* step : {"ModelUpdate", "ModelDraw", "ModelFrame"}) {
+            for (const char* step : {"RasterizerDrawTriangles", "ModelUpdate", "ModelDraw", "ModelFrame"}) {
                 const auto found = times_.find(fmt::format("{}/{}", step, model));
                 if (found != times_.end())
                     GetOutputStream() << fmt::format("{0}/{1} / PlainDrawTriangles/{1}: {2:.3f}\n", step, model,

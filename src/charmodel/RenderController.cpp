@@ -4,6 +4,11 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SoftwareSurface.h"
+#include "engine/render/TriangleRasterizer.h"
+
+#include <optional>
 
 namespace charmodel {
 
@@ -43,6 +48,9 @@ void RenderController::Draw(engine::RenderBackend& backend, const engine::Camera
     model->Evaluate();
     if (vertices_.size() != model->drawables().size()) PrepareBuffers(*model);
     const PixelMap map = MapOf(transform(), camera);
+    // A render texture is drawn into directly: SDL's triangle path costs many times more.
+    std::optional<engine::TriangleRasterizer> rasterizer;
+    if (engine::RenderTexture* target = backend.renderTarget()) rasterizer.emplace(target->surface().DirectTarget());
     for (int index : model->drawOrder()) {
         if (index >= static_cast<int>(renderers_.size())) continue;
         const DrawableRenderer& renderer = renderers_[index];
@@ -53,7 +61,11 @@ void RenderController::Draw(engine::RenderBackend& backend, const engine::Camera
         std::vector<engine::Vertex>& vertices = vertices_[index];
         const engine::Color tint{renderer.color.r, renderer.color.g, renderer.color.b, alpha};
         for (std::size_t v = 0; v < vertices.size(); ++v) vertices[v] = {map(points[v]), drawable.uvs[v], tint};
-        backend.DrawTriangles(renderer.mainTexture.get(), vertices, drawable.triangles);
+        if (rasterizer) {
+            rasterizer->DrawTriangles(renderer.mainTexture.get(), vertices, drawable.triangles);
+        } else {
+            backend.DrawTriangles(renderer.mainTexture.get(), vertices, drawable.triangles);
+        }
     }
 }
 

@@ -190,6 +190,14 @@ void SoftwareSurface::EndFrame()
     });
 }
 
+RasterTarget SoftwareSurface::DirectTarget()
+{
+    SDL_RenderFlush(renderer_);
+    // Plain RGBA surfaces (no RLE) keep their pixels in place: no lock is needed.
+    const RectInt clip = clips_.empty() ? RectInt{0, 0, width_, height_} : clips_.back();
+    return {static_cast<std::uint8_t*>(surface_->pixels), surface_->pitch, width_, height_, clip};
+}
+
 Texture2D SoftwareSurface::ReadPixels() const
 {
     Texture2D out(width_, height_);

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/media/RectInt.h"
 #include "engine/media/Texture2D.h"
+#include "engine/render/TriangleRasterizer.h"
 #include "engine/render/Vertex.h"
 
 #include <cstdint>
@@ -40,6 +41,11 @@ public:
     void DrawTriangles(const Texture2D* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Called once a frame: forgets uploads idle for UploadIdleFrames.
     void EndFrame();
+
+    // The pixels and current clip for drawing straight into them. SDL's queued
+    // drawing is flushed first, so it lands before the direct writes; SDL drawing
+    // issued later lands after them.
+    RasterTarget DirectTarget();
 
     Texture2D ReadPixels() const;
     void CopyTo(Texture2D& destination) const;  // same size required
