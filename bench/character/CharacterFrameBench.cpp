@@ -2,16 +2,14 @@
 // slider drag sends every frame, the after-updates application with its clamping and
 // recording, the model's motions, physics and evaluation, and the draw into the character's
 // render texture. The reference, in the same run, is the same frame with nothing queued.
-// Heap allocations per frame are counted by a replaced operator new: the drag must add none.
+// Heap allocations per frame are counted at malloc: the drag must add none.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "../charmodel/AllocationCounter.h"
 #include "app/character/Live2dController.h"
 #include "app/character/Live2dLoader.h"
 #include "app/character/Live2dSyncData.h"
@@ -26,18 +24,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderTexture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -118,10 +104,10 @@ void RunFrames(benchmark::State& state, bool dragging) {
     CharacterFrame& frame = SharedFrame();
     // The last parameter: shape sliders come after the motion-driven ones in the model.
     frame.PickShapeParameter(frame.parameterCount() - 1);
-    const long before = allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) frame.Step(dragging);
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
 void FrameWithSliderDrag(benchmark::State& state) { RunFrames(state, true); }
