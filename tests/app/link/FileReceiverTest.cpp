@@ -153,7 +153,8 @@ TEST_F(FileReceiverTest, ABrokenMessageIsLoggedAndListeningGoesOn) {
         const auto answer = phone.Receive(3000);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->bytes, NetUtility::PackPacket(MsgCode::AcceptConnect, std::string("127.0.0.1")));
-        EXPECT_TRUE(receiver->IsListening());
+        // The next receive is armed just after the answer leaves.
+        EXPECT_TRUE(WaitUntil([&] { return receiver->IsListening(); }));
     }
 }
 
