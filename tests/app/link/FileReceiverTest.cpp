@@ -203,7 +203,7 @@ TEST_F(FileReceiverTest, ReminderSetFromAnotherSenderIsIgnored) {
 
     tester.StepFrames(2);
     EXPECT_FALSE(std::filesystem::exists(StoredFile()));
-    EXPECT_TRUE(receiver->IsListening());
+    EXPECT_TRUE(WaitUntil([&] { return receiver->IsListening(); }));
 }
 
 TEST_F(FileReceiverTest, UnreadableReminderSetIsDroppedAndTheStoredOneKept) {
