@@ -19,6 +19,8 @@ public:
     const LookAtSettings& settings() const { return settings_; }
 
     void LateUpdate() override;
+    // Steps by dt seconds (LateUpdate steps by the frame's); the component's Update stays.
+    using engine::Component::Update;
     void Update(float dt);
     // The smoothed target, -1..1 per axis.
     engine::Vector2 current() const { return current_; }

@@ -24,7 +24,9 @@ public:
     const std::vector<PhysicsChain>& chains() const { return chains_; }
 
     void LateUpdate() override;
-    // Advances every chain by dt seconds and writes the output parameters.
+    // Advances every chain by dt seconds and writes the output parameters (LateUpdate steps by
+    // the frame's); the component's Update stays.
+    using engine::Component::Update;
     void Update(float dt);
     // Back to the rest pose.
     void Reset();
